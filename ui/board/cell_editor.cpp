@@ -1,10 +1,16 @@
 // The cell editor: two boxes taking turns, their keys and focus rules.
 #include "board/cell_editor.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QVariant>
 #include <optional>
+#include <utility>
 
 #include "cell_color.h"
 #include "qt_conversions.h"
@@ -36,7 +42,28 @@ void CellEditor::setCellStyle(const QFont& font, Qt::Alignment alignment) {
 }
 
 void CellEditor::open(int index, const Cell& cell, const QRect& box, Caret caret, QPoint point) {
-    m_editedCell = -1;  // the text put in below is the cell's, not an edit
+    dropComposition();
+    placeOver(cell, box);
+    m_editor->setFocus(caret == Caret::AtPoint ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+    // The text only now: a reader that hears of a caret in a box before it
+    // hears of the focus takes the box silently and never names the cell.
+    fill(index);
+    switch (caret) {
+        case Caret::AtPoint:
+            m_editor->setCursorPosition(
+                m_editor->cursorPositionAt(m_editor->mapFrom(m_board, point)));
+            break;
+        case Caret::AtEnd:
+            m_editor->end(false);
+            break;
+        case Caret::SelectAll:
+            m_editor->selectAll();
+            break;
+    }
+}
+
+void CellEditor::placeOver(const Cell& cell, const QRect& box) {
+    m_editedCell = -1;  // the text put in from here is the cell's, not an edit
     m_textBeforeEdit = qText(cell.text);
     m_editor = m_editor == m_boxes[0] ? m_boxes[1] : m_boxes[0];
 
@@ -53,30 +80,88 @@ void CellEditor::open(int index, const Cell& cell, const QRect& box, Caret caret
     m_editor->setAccessibleName(qText(cell.tooltip()));
     m_editor->setAccessibleDescription(qText(meaningOf(cell.color)));
     m_editor->show();
-    m_editor->setFocus(caret == Caret::AtPoint ? Qt::MouseFocusReason : Qt::OtherFocusReason);
-    // The text only now: a reader that hears of a caret in a box before it
-    // hears of the focus takes the box silently and never names the cell.
+}
+
+void CellEditor::fill(int index) {
     m_editor->setText(m_textBeforeEdit);
-    m_editedCell = index;  // from here on the box's text is the cell's
-    switch (caret) {
-        case Caret::AtPoint:
-            m_editor->setCursorPosition(
-                m_editor->cursorPositionAt(m_editor->mapFrom(m_board, point)));
-            break;
-        case Caret::AtEnd:
-            m_editor->end(false);
-            break;
-        case Caret::SelectAll:
-            m_editor->selectAll();
-            break;
-    }
+    m_editedCell = index;
 }
 
 void CellEditor::close(bool focusBoard) {
+    dropComposition();
     if (m_editedCell < 0) return;
     m_editedCell = -1;
     if (focusBoard) m_board->setFocus(Qt::OtherFocusReason);
     m_editor->hide();
+}
+
+void CellEditor::takeBoardInput(int index, const Cell& cell, const QRect& box,
+                                QInputMethodEvent* event) {
+    const bool commits = !event->commitString().isEmpty();
+    const bool composes = !event->preeditString().isEmpty();
+    if (m_composedCell >= 0) {
+        if (commits || !composes) {
+            endComposition(event);
+        } else {
+            QCoreApplication::sendEvent(m_editor, event);
+        }
+        return;
+    }
+    if (!m_editor->isHidden() || (!commits && !composes)) {
+        event->ignore();
+        return;
+    }
+    if (commits) {
+        open(index, cell, box, Caret::SelectAll);
+    } else {
+        // The composition replaces the cell's text, as typing does; the
+        // model learns of it only when it is committed.
+        placeOver(cell, box);
+        m_editor->clear();
+        m_composedCell = index;
+    }
+    QCoreApplication::sendEvent(m_editor, event);
+}
+
+// The focus first, as when the box opens: a reader hears of the box before
+// its text. An input method that commits its text again as the focus moves
+// sends it to the board, which refuses it, the box being open.
+void CellEditor::endComposition(QInputMethodEvent* event) {
+    const int index = std::exchange(m_composedCell, -1);
+    m_editor->setFocus(Qt::OtherFocusReason);
+    if (event->commitString().isEmpty()) {
+        QCoreApplication::sendEvent(m_editor, event);  // takes the pre-edit away
+        fill(index);
+        m_editor->selectAll();
+    } else {
+        m_editedCell = index;
+        QCoreApplication::sendEvent(m_editor, event);
+    }
+}
+
+// Another edit or a rebuild ends a composition unfinished: the input method
+// forgets it, and the cell keeps its text, which the model never lost.
+void CellEditor::dropComposition() {
+    if (m_composedCell < 0) return;
+    m_composedCell = -1;
+    QInputMethodEvent cancel;
+    QCoreApplication::sendEvent(m_editor, &cancel);
+    m_editor->hide();
+    QGuiApplication::inputMethod()->reset();
+}
+
+QVariant CellEditor::composingQuery(Qt::InputMethodQuery query) const {
+    if (m_composedCell < 0) return {};
+    QVariant answer = m_editor->inputMethodQuery(query);
+    const QPoint offset = m_editor->pos();  // the box is a child of the board
+    switch (answer.typeId()) {
+        case QMetaType::QRect:
+            return answer.toRect().translated(offset);
+        case QMetaType::QRectF:
+            return answer.toRectF().translated(offset);
+        default:
+            return answer;
+    }
 }
 
 bool CellEditor::holdsTheFocus() const {
