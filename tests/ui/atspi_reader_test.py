@@ -7,9 +7,10 @@ named "Modul m", presses "QR" and "arithm. Progression suchen" through their
 actions, then reads the board as a table, cell by cell: name, description and
 text, and the window itself. Last it builds a board whose last row is short
 and puts every Table call to every place of its grid, every TableCell call to
-every child, as inspectors and scripted readers do: Qt 6.4's bridge reads the
-cell it asks the table for without a check, so a place without a cell would
-end the program. Fails with a message naming what was wrong.
+every child, and every call to the ring of positions around the grid, as
+inspectors and scripted readers do: Qt 6.4's bridge reads the cell it asks
+the table for without a check, so a position without a cell would end the
+program. Fails with a message naming what was wrong.
 
     run-with-atspi.sh atspi_reader_test.py <path to apqr>
 """
@@ -158,6 +159,52 @@ class Grid:
             grid.nSelectedRows, grid.nSelectedColumns, list(grid.getSelectedRows()),
             list(grid.getSelectedColumns()))), (0, 0, [], []))
 
+    def outside(self):
+        """One ring of positions around the grid, indices before and past it,
+        children and headers one step beyond each end: nothing there (no
+        cell, no extent, not selected), each call answered or refused, and
+        the program alive. Qt 6.4's bridge cannot say "no success" for an
+        index without a crash elsewhere; it gets a stand-in at row and
+        column -1 spanning nothing."""
+        grid, rows, huge = self.grid, self.grid.nRows, 2**31 - 1
+        ring = [(row, column) for row in range(-1, rows + 1) for column in range(-1, COLUMNS + 1)
+                if not (0 <= row < rows and 0 <= column < COLUMNS)]
+        for row, column in ring + [(huge, 0), (0, huge), (-huge, -huge)]:
+            place = "(%d, %d)" % (row, column)
+            for call in ("getAccessibleAt", "getIndexAt"):
+                try:
+                    answer = getattr(grid, call)(row, column)
+                except Exception:  # pylint: disable=broad-except
+                    answer = None  # refused: nothing there
+                self.check(call + place, answer in (None, -1), True)
+            self.check("extents at " + place, tuple(self.ask(call + place, lambda c=call: getattr(
+                grid, c)(row, column)) for call in ("getRowExtentAt", "getColumnExtentAt")), (0, 0))
+            self.check("selected at " + place, self.ask("isSelected" + place,
+                                                        lambda: grid.isSelected(row, column)), False)
+        for index in (-1, rows * COLUMNS, huge):
+            answer = self.ask("getRowColumnExtentsAtIndex(%d)" % index,
+                              lambda: tuple(grid.getRowColumnExtentsAtIndex(index)))
+            self.check("extents at index %d" % index, answer is not None and (
+                not answer[0] or answer[1:5] == (-1, -1, 0, 0)) and not answer[5], True)
+        for index in (-1, self.table.childCount, huge):
+            for call in ("getChildAtIndex", "getRowAtIndex", "getColumnAtIndex"):
+                source = self.table if call == "getChildAtIndex" else grid
+                try:
+                    getattr(source, call)(index)
+                except Exception:  # pylint: disable=broad-except
+                    pass  # refused: nothing there
+        for count, kind in ((rows, "Row"), (COLUMNS, "Column")):
+            for at in (-1, count, huge):
+                self.check("%s header %d" % (kind, at), self.ask(
+                    "get%sHeader(%d)" % (kind, at), lambda: getattr(grid, "get%sHeader" % kind)(at)),
+                    None)
+                self.check("%s description %d" % (kind, at), self.ask(
+                    "get%sDescription(%d)" % (kind, at),
+                    lambda: getattr(grid, "get%sDescription" % kind)(at)), "")
+                self.check("%s %d selected" % (kind, at), self.ask(
+                    "is%sSelected(%d)" % (kind, at),
+                    lambda: getattr(grid, "is%sSelected" % kind)(at)), False)
+
     def every_child(self):
         """Each TableCell call of each child the table lists, headers and
         editors included, and its way back to the table. Qt 6.4's bridge
@@ -255,6 +302,7 @@ def main():
         asked = Grid(table)
         asked.ask("the places", asked.every_place)
         asked.ask("the children", asked.every_child)
+        asked.ask("outside the grid", asked.outside)
         time.sleep(0.5)
         if program.poll() is not None:
             fail("the program ended (status %d) after these calls:\n      %s"
@@ -262,7 +310,7 @@ def main():
         if asked.problems:
             fail("\n      ".join(asked.problems))
         print("ok: the window reads as a named frame, the board as a table of named cells;"
-              " every place of a 3 × 25 grid answered every call")
+              " every place of a 3 × 25 grid and around it answered every call")
     finally:
         if program.poll() is None:
             program.terminate()

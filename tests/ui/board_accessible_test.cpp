@@ -5,7 +5,11 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QVersionNumber>
+#include <climits>
 #include <functional>
+#include <tuple>
 
 #include "accessibility.h"
 #include "form_driver.h"
@@ -119,7 +123,23 @@ private slots:
         QCOMPARE(table->indexOfChild(place), 60);
         QCOMPARE(place->tableCellInterface()->columnIndex(), 10);
         QCOMPARE(place->tableCellInterface()->columnHeaderCells().size(), 1);
-        QVERIFY(grid->cellAt(3, 0) == nullptr);
+        // Outside the grid there is nothing. Qt 6.4's bridge reads through
+        // the cell it gets, so below 6.8 a stand-in answers: at no place,
+        // spanning nothing, not selected, not listed.
+        for (const auto& [row, column] :
+             {std::pair{3, 0}, {-1, 0}, {0, -1}, {0, 25}, {INT_MAX, INT_MIN}}) {
+            QAccessibleInterface* outside = grid->cellAt(row, column);
+            if (QLibraryInfo::version() >= QVersionNumber(6, 8)) {
+                QVERIFY(outside == nullptr);
+                continue;
+            }
+            QAccessibleTableCellInterface* nothing = outside->tableCellInterface();
+            QVERIFY(std::tuple(nothing->rowIndex(), nothing->columnIndex(), nothing->rowExtent(),
+                               nothing->columnExtent(),
+                               nothing->isSelected()) == std::tuple(-1, -1, 0, 0, false));
+            QVERIFY(nothing->rowHeaderCells().isEmpty() && nothing->columnHeaderCells().isEmpty());
+            QCOMPARE(table->indexOfChild(outside), -1);
+        }
         QCOMPARE(grid->columnDescription(7), QStringLiteral("7"));
         QCOMPARE(grid->rowDescription(2), QStringLiteral("50"));
 

@@ -3,8 +3,10 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVersionNumber>
 #include <QWindow>
 #include <unordered_map>
 
@@ -29,8 +31,25 @@ int placeCount(const Board& board) {
     return board.rowCount() * kColumns;
 }
 
+// The index of the one interface that answers for every position outside
+// the grid, where the bridge needs one (bridgeChecksCells).
+constexpr int kOutside = -1;
+
+// Qt's AT-SPI bridge before 6.8 (Debian 12's 6.4) reads the cell that the
+// table gives for a row and column without checking for none: the Table
+// calls GetRowColumnExtentsAtIndex, GetRowExtentAt, GetColumnExtentAt and
+// IsSelected, with whatever position a client sends. From 6.8 on it checks
+// and answers "nothing there" itself. Asked of the library that runs, not
+// the one built against, as the bridge is part of it.
+bool bridgeChecksCells() {
+    static const bool checks = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return checks;
+}
+
 // One place of the grid: a cell, or past the last residue an empty place
-// that shows nothing. It holds nothing but its index and reads the board
+// that shows nothing; or, for a bridge that does not check, the stand-in
+// for every position outside the grid (kOutside), at no place, spanning
+// nothing, listed by no one. It holds nothing but its index and reads the board
 // each time it is asked, so it is never behind the model.
 class CellAccessible : public QAccessibleInterface,
                        public QAccessibleTableCellInterface,
@@ -42,11 +61,11 @@ public:
     [[nodiscard]] int index() const { return m_index; }
 
     [[nodiscard]] bool isValid() const override {
-        return !m_view.isNull() && m_index < placeCount(m_view->board());
+        return !m_view.isNull() && m_index >= 0 && m_index < placeCount(m_view->board());
     }
     // A residue's cell, not an empty place after the last one.
     [[nodiscard]] bool isResidue() const {
-        return !m_view.isNull() && m_index < m_view->board().cellCount();
+        return isValid() && m_index < m_view->board().cellCount();
     }
     [[nodiscard]] QObject* object() const override { return nullptr; }
     [[nodiscard]] QWindow* window() const override {
@@ -128,10 +147,14 @@ public:
         return m_view.isNull() ? QList<QAccessibleInterface*>{}
                                : headerCell(m_view->rowHeader(rowIndex()));
     }
-    [[nodiscard]] int columnIndex() const override { return m_index % kColumns; }
-    [[nodiscard]] int rowIndex() const override { return m_index / kColumns; }
-    [[nodiscard]] int columnExtent() const override { return 1; }
-    [[nodiscard]] int rowExtent() const override { return 1; }
+    [[nodiscard]] int columnIndex() const override {
+        return m_index == kOutside ? -1 : m_index % kColumns;
+    }
+    [[nodiscard]] int rowIndex() const override {
+        return m_index == kOutside ? -1 : m_index / kColumns;
+    }
+    [[nodiscard]] int columnExtent() const override { return m_index == kOutside ? 0 : 1; }
+    [[nodiscard]] int rowExtent() const override { return m_index == kOutside ? 0 : 1; }
     [[nodiscard]] QAccessibleInterface* table() const override { return parent(); }
 
     // Its text, which AT-SPI hands on only through this interface. Editing
@@ -218,8 +241,13 @@ public:
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
+    // Outside the grid there is no cell. Only a bridge that would read
+    // through a null one gets the stand-in, whose extent is 0 and which is
+    // not selected: "nothing there", as far as that bridge lets us say it.
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns) return nullptr;
+        if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns) {
+            return bridgeChecksCells() ? nullptr : cell(kOutside);
+        }
         return cell(row * kColumns + column);
     }
     // The current cell is where the keys act, not a selection.
@@ -230,7 +258,8 @@ public:
         return header != nullptr ? header->text() : QString();
     }
     QString rowDescription(int row) const override {
-        const QLabel* header = view()->rowHeader(row);
+        // The view keeps its row labels past a short board; the table ends.
+        const QLabel* header = row < rowCount() ? view()->rowHeader(row) : nullptr;
         return header != nullptr ? header->text() : QString();
     }
     int selectedColumnCount() const override { return 0; }
