@@ -31,3 +31,14 @@ TEST_PACKAGES=(
 GATE_PACKAGES=("clang-format-$LLVM_VERSION" "clang-tidy-$LLVM_VERSION")
 # Line and branch coverage, scripts/coverage.sh.
 COVERAGE_PACKAGES=(gcovr)
+# The Windows x86-64 release, scripts/build-windows.sh: Debian's MinGW-w64
+# with POSIX threads (the thread model Qt's Windows build wants), the host's
+# Qt tools of the same version as the Qt base source that is cross-built, and
+# Wine on a virtual X display to run the tests, the zip and the installer.
+WINDOWS_PACKAGES=(
+    cmake ninja-build dpkg-dev xz-utils perl
+    g++-mingw-w64-x86-64-posix
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    wine64 wine fonts-wine fonts-liberation xvfb
+    googletest nsis zip unzip
+)
