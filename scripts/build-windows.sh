@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Makes apqr's Windows x86-64 release on Debian 12 or 13, as root, from
+# Debian's packages alone: cross-builds Qt's base module from Debian's source
+# package (once; later runs take it from the cache), builds apqr with the
+# windows preset, runs its unit and window tests under Wine on a virtual X
+# display, packs the zip and the installer, and tries both under Wine.
+#
+#   scripts/build-windows.sh            the whole way
+#   scripts/build-windows.sh --no-tests builds and packs only
+#
+# The release lands in build-windows/release/:
+#   apqr-VERSION-windows-x64.zip, apqr-VERSION-windows-x64-setup.exe
+#
+#   APQR_CACHE   where the cross-built Qt, GoogleTest and the Wine prefix are
+#                kept (/var/cache/apqr)
+#   APQR_MIRROR  the Debian mirror Qt's source package comes from
+#   CI           when "true", the build's and the tests' output goes to logs
+#                in build-windows/ and is shown only where something fails
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo --preserve-env=CI,APQR_MIRROR,APQR_CACHE,APQR_JOBS "$0" "$@"
+fi
+tests=yes
+case ${1:-} in
+'') ;;
+--no-tests) tests= ;;
+*) echo "usage: $0 [--no-tests]" >&2; exit 2 ;;
+esac
+ci=
+[ "${CI:-}" = true ] && ci=yes
+export APQR_CACHE=${APQR_CACHE:-/var/cache/apqr}
+export APQR_JOBS=${APQR_JOBS:-$(nproc)}
+build=build-windows
+release=$build/release
+
+# Each step's wall time, summed up at the end, as ./test.sh does.
+times=()
+step_name=""
+step_start=$SECONDS
+start=$SECONDS
+step() {
+    [ -n "$step_name" ] && times+=("$(printf '%4ds  %s' $((SECONDS - step_start)) "$step_name")")
+    step_name=$1
+    step_start=$SECONDS
+    [ -n "$step_name" ] && echo "== $step_name"
+    return 0
+}
+# In CI, a long output goes to a log that is shown only when the step fails.
+quietly() {
+    local log=$1
+    shift
+    if [ -z "$ci" ]; then
+        "$@"
+        return
+    fi
+    "$@" >"$log" 2>&1 || { tail -n 200 "$log"; echo "(all of it in $log)"; return 1; }
+}
+
+xvfb_pid=
+# Also after a failure: the Wine server and the display end, and the times so
+# far show where the minutes went.
+finish() {
+    local status=$?
+    if [ -n "$xvfb_pid" ]; then
+        scripts/windows/wine-run.sh --stop
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    step ""
+    echo "Seconds per step:"
+    printf '%s\n' "${times[@]}"
+    printf '%4ds  in all\n' $((SECONDS - start))
+    exit "$status"
+}
+trap finish EXIT
+
+step "Debian packages"
+source scripts/packages.sh
+# The build machine's Qt builds the tools the Windows build runs; its SVG
+# plugin renders the icon.
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+
+step "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools) for Windows"
+qt=$(scripts/windows/build-qt.sh)
+gtest=$(scripts/windows/build-gtest.sh)
+# Qt's German texts beside the Windows Qt, where QLibraryInfo points the
+# tests, as the host's Qt has them in its own translations folder.
+mkdir -p "$qt/translations"
+cp /usr/share/qt6/translations/qtbase_de.qm "$qt/translations/"
+
+step "apqr for Windows (windows preset)"
+mkdir -p "$build"
+quietly "$build/host-configure.log" cmake --preset windows-host-tools
+quietly "$build/host-build.log" cmake --build --preset windows-host-tools -j "$APQR_JOBS"
+export APQR_QT_WINDOWS=$qt APQR_GTEST_WINDOWS=$gtest
+quietly "$build/configure.log" cmake --preset windows
+quietly "$build/build.log" cmake --build --preset windows -j "$APQR_JOBS"
+
+# One X display and one Wine server for all the tests: a server started for
+# every test would cost each of them seconds.
+wine_session() {
+    local number
+    exec 7< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
+    read -r -t 30 number <&7
+    export DISPLAY=:$number
+    scripts/windows/wine-run.sh --stop
+    scripts/windows/wine-run.sh --prepare
+}
+
+if [ -n "$tests" ]; then
+    step "Unit and window tests under Wine"
+    wine_session
+    quietly "$build/ctest.log" ctest --preset windows -j "$APQR_JOBS"
+fi
+
+step "Zip and installer"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+scripts/windows/pack.sh "$build" "$qt" "$release"
+
+if [ -n "$tests" ]; then
+    step "The zip and the installer under Wine"
+    scripts/windows/check-release.sh "$release" "$version"
+fi
+
+echo "build-windows: apqr $version for Windows in $release:"
+ls -l "$release"/*.zip "$release"/*.exe

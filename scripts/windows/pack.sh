@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Packs the Windows release from the windows preset's build: a folder with
+# apqr.exe and everything it loads, zipped, and an NSIS installer of the same
+# folder.
+#
+#   pack.sh BUILD_DIR QT_PREFIX OUT_DIR
+#
+# Writes OUT_DIR/apqr-VERSION-windows-x64/, its .zip and
+# apqr-VERSION-windows-x64-setup.exe; VERSION is the project's, read from
+# the build's CMake cache.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+qt=$2
+mkdir -p "$3"
+out=$(cd "$3" && pwd)
+mingw=x86_64-w64-mingw32
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "pack: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+name=apqr-$version-windows-x64
+stage=$out/$name
+rm -rf "$stage" "$out/$name.zip" "$out/$name-setup.exe"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/licenses"
+
+cp "$build/app/apqr.exe" "$stage/"
+# The platform plugin, and the styles: Qt looks for plugins in the folders
+# beside the program too.
+cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt/plugins/styles/"*.dll "$stage/styles/"
+
+# Every DLL the program and the plugins load, found among Qt's and the
+# compiler's; the rest (KERNEL32.dll and the like) are Windows' own.
+dll_dirs=("$qt/bin")
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll; do
+    dll_dirs+=("$(dirname "$(readlink -f "$("$mingw-g++-posix" -print-file-name=$dll)")")")
+done
+queue=("$stage/apqr.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll)
+while [ ${#queue[@]} -gt 0 ]; do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r dll; do
+        [ -e "$stage/$dll" ] && continue
+        for dir in "${dll_dirs[@]}"; do
+            if [ -f "$dir/$dll" ]; then
+                cp "$dir/$dll" "$stage/"
+                queue+=("$stage/$dll")
+                break
+            fi
+        done
+    done < <("$mingw-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+done
+find "$stage" -name '*.exe' -o -name '*.dll' | xargs "$mingw-strip" --strip-unneeded
+
+# Qt's German texts. With Qt's DLLs beside the program, Qt takes the
+# program's folder as its prefix, so QLibraryInfo reports the translations/
+# folder there, wherever it is unpacked; no qt.conf is needed.
+cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
+
+# The licences, and where the libraries came from.
+crlf() { sed 's/\r*$/\r/' "$1"; }
+crlf "$root/LICENSE" >"$stage/licenses/apqr-LICENSE.txt"
+crlf /usr/share/common-licenses/LGPL-3 >"$stage/licenses/LGPL-3.txt"
+crlf /usr/share/common-licenses/GPL-3 >"$stage/licenses/GPL-3.txt"
+crlf /usr/share/doc/libqt6core6/copyright >"$stage/licenses/qt6-base-copyright.txt"
+crlf /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/licenses/gcc-mingw-w64-copyright.txt"
+crlf /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w64-copyright.txt"
+qt_source=$(cat "$qt/debian-source")
+gcc_source=$(dpkg-query -W -f='${source:Package} ${source:Version} (${Package} ${Version})' gcc-mingw-w64-x86-64-posix-runtime)
+mingw_source=$(dpkg-query -W -f='${source:Package} ${source:Version}' mingw-w64-x86-64-dev)
+sed 's/$/\r/' >"$stage/licenses/README.txt" <<NOTE
+apqr $version for Windows x86-64
+
+apqr itself: MIT licence, apqr-LICENSE.txt.
+
+Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins in platforms\ and
+styles\ are Qt, built for Windows from Debian's source package
+$qt_source with Debian's patches and no others, under the
+GNU Lesser General Public Licence version 3, LGPL-3.txt, which builds on
+GPL-3.txt. Its source: "apt-get source ${qt_source/ /=}" on Debian, or
+any Debian mirror under pool/main/q/qt6-base/. It contains Qt's own copies
+of FreeType, HarfBuzz, libpng, libjpeg, PCRE2, zlib and others; Debian's
+record of every file's authors and licences is qt6-base-copyright.txt.
+translations\qtbase_de.qm comes from Debian's package qt6-translations-l10n.
+
+libstdc++-6.dll, libgcc_s_seh-1.dll and libssp-0.dll are GCC's run-time
+libraries (GPL-3 with the GCC Runtime Library Exception), from Debian's
+source package $gcc_source, gcc-mingw-w64-copyright.txt.
+libwinpthread-1.dll is MinGW-w64's, from Debian's source package
+$mingw_source, mingw-w64-copyright.txt.
+NOTE
+
+# The same date on every file, so that the same commit packs the same zip.
+stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
+find "$stage" -exec touch -h -d "@$stamp" {} +
+(cd "$out" && find "$name" | LC_ALL=C sort | zip -q -X -9 "$name.zip" -@)
+
+# The installer: every file by name, so that the uninstaller removes exactly
+# what was installed and nothing a user put beside it.
+nsis=$out/nsis
+rm -rf "$nsis"
+mkdir -p "$nsis"
+(cd "$stage" && find . -type d | LC_ALL=C sort) | while read -r dir; do
+    dir=${dir#.}
+    echo "SetOutPath \"\$INSTDIR${dir//\//\\}\""
+    find "$stage$dir" -maxdepth 1 -type f | LC_ALL=C sort | while read -r file; do
+        echo "File \"$file\""
+    done
+done >"$nsis/install.nsh"
+{
+    (cd "$stage" && find . -type f | LC_ALL=C sort) | while read -r file; do
+        file=${file#.}
+        echo "Delete \"\$INSTDIR${file//\//\\}\""
+    done
+    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | while read -r dir; do
+        dir=${dir#.}
+        echo "RMDir \"\$INSTDIR${dir//\//\\}\""
+    done
+} >"$nsis/uninstall.nsh"
+size_kb=$(du -sk "$stage" | cut -f1)
+makensis -V2 -NOCD -DVERSION="$version" -DSIZE_KB="$size_kb" \
+    -DINSTALL_FILES="$nsis/install.nsh" -DUNINSTALL_FILES="$nsis/uninstall.nsh" \
+    -DOUTFILE="$out/$name-setup.exe" "$here/apqr.nsi"
+rm -rf "$nsis"
+
+echo "pack: $(du -sh "$stage" | cut -f1) in $stage"
+ls -l "$out/$name.zip" "$out/$name-setup.exe"

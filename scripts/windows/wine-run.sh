@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine as the Windows build's tests want it:
+# in a Wine prefix of its own with fonts, in a virtual desktop on the X
+# display (an Xvfb of its own when there is none), with Qt's variables
+# passed on, and with the program's exit status and its output, in Unix
+# line ends. CMake names it as the emulator of the Windows build's tests.
+#
+#   wine-run.sh [--dll-path=DIR:DIR...] PROGRAM.exe [ARGUMENT...]
+#   wine-run.sh --prepare   sets up the prefix and keeps a Wine server
+#                           running for it, which saves every program the
+#                           seconds of starting one
+#   wine-run.sh --stop      ends that server and what runs under it
+#
+#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-prefix; APQR_CACHE is
+#                    /var/cache/apqr unless set)
+set -euo pipefail
+
+export WINEPREFIX=${APQR_WINEPREFIX:-${APQR_CACHE:-/var/cache/apqr}/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+# Wine offers to download its .NET and Internet Explorer stand-ins into a new
+# prefix; neither is wanted, and a dialog would wait for ever.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+ready=$WINEPREFIX/.apqr-ready
+
+# A new prefix, once; the file "ready" marks one that was finished, so that
+# an interrupted set-up is started over.
+prepare_prefix() {
+    [ -f "$ready" ] && return 0
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 8>"$WINEPREFIX.lock"
+    flock 8
+    if [ ! -f "$ready" ]; then
+        rm -rf "$WINEPREFIX"
+        wine wineboot --init >/dev/null 2>&1
+        # Wine's own fonts (Tahoma is the dialogs' font) are not found in a
+        # new prefix; Debian's Liberation fonts, metric-compatible, stand in
+        # for Arial, Times New Roman and Courier New.
+        cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+        local reg=$WINEPREFIX/drive_c/apqr-settings.reg
+        # Every window goes into one virtual desktop, which manages the
+        # windows as the tests expect of a desktop. A crash ends the program
+        # with a report instead of waiting for a click on Wine's dialog.
+        cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Times New Roman"="Liberation Serif"
+"Courier New"="Liberation Mono"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1280x1024"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+        wine regedit /S 'C:\apqr-settings.reg' >/dev/null 2>&1
+        rm -f "$reg"
+        wineserver -w
+        touch "$ready"
+    fi
+    exec 8>&-
+}
+
+case ${1:-} in
+--prepare)
+    prepare_prefix
+    # Detached from the caller's pipes, or ctest would wait for them: the
+    # server, and the services and the desktop that Wine's start-up brings,
+    # which would otherwise come with the first test and hold on to its
+    # output until the server ends.
+    setsid wineserver -p </dev/null >/dev/null 2>&1 &
+    setsid wine wineboot </dev/null >/dev/null 2>&1
+    exit 0
+    ;;
+--stop)
+    wineserver -k 2>/dev/null || true
+    exit 0
+    ;;
+esac
+
+dll_path=
+if [[ ${1:-} == --dll-path=* ]]; then
+    dll_path=${1#--dll-path=}
+    shift
+fi
+if [ $# -eq 0 ]; then
+    echo "usage: $0 [--dll-path=DIR:DIR...] PROGRAM.exe [ARGUMENT...]" >&2
+    exit 2
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' "$0" \
+        ${dll_path:+"--dll-path=$dll_path"} "$@"
+fi
+prepare_prefix
+
+# Wine names files in the Unix locale's character set; without UTF-8 a folder
+# named with an umlaut would not be found.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+    export LC_ALL=C.UTF-8
+fi
+# Wine hands no QT_ variable to the program, but passes WINEQT_X on as QT_X.
+while IFS= read -r name; do
+    export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
+# Qt Test and qDebug write to the debugger channel on Windows unless told so.
+export WINEQT_FORCE_STDERR_LOGGING=1
+
+if [ -n "$dll_path" ]; then
+    winepath=
+    IFS=: read -ra dirs <<<"$dll_path"
+    for dir in "${dirs[@]}"; do
+        [ -n "$dir" ] || continue
+        winepath+="Z:${dir//\//\\};"
+    done
+    export WINEPATH="$winepath${WINEPATH:-}"
+fi
+
+# Windows' C runtime ends its lines with CR LF.
+set +e
+wine "$@" 2> >(sed 's/\r$//' >&2) | sed 's/\r$//'
+status=${PIPESTATUS[0]}
+wait
+exit "$status"
