@@ -32,7 +32,7 @@ ci=
 [ "${CI:-}" = true ] && ci=yes
 export APQR_CACHE=${APQR_CACHE:-/var/cache/apqr}
 export APQR_JOBS=${APQR_JOBS:-$(nproc)}
-build=build-windows
+build="build-windows"
 release=$build/release
 
 # Each step's wall time, summed up at the end, as ./test.sh does.

@@ -51,7 +51,7 @@ while [ ${#queue[@]} -gt 0 ]; do
         done
     done < <("$mingw-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
-find "$stage" -name '*.exe' -o -name '*.dll' | xargs "$mingw-strip" --strip-unneeded
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw-strip" --strip-unneeded {} +
 
 # Qt's German texts. With Qt's DLLs beside the program, Qt takes the
 # program's folder as its prefix, so QLibraryInfo reports the translations/
