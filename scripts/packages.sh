@@ -39,6 +39,6 @@ WINDOWS_PACKAGES=(
     cmake ninja-build dpkg-dev xz-utils perl
     g++-mingw-w64-x86-64-posix
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    wine64 wine fonts-wine fonts-liberation xvfb
+    wine64 wine fonts-wine fonts-liberation xvfb xauth
     googletest nsis zip unzip
 )
