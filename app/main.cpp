@@ -8,6 +8,9 @@
 #include "application.h"
 #include "command_line.h"
 #include "window/form1.h"
+#ifdef _WIN32
+#include "windows_console.h"
+#endif
 
 namespace {
 
@@ -17,8 +20,14 @@ constexpr int kExitUsage = 2;
 // Whether all of the text reached the stream, so that "apqr --help >/dev/full"
 // does not pass for success.
 bool print(std::FILE* stream, const std::string& text) {
+#ifdef _WIN32
+    // A program with windows has no console of its own to print to.
+    return apqr::windows::answer(
+        stream == stderr ? apqr::windows::Stream::Error : apqr::windows::Stream::Output, text);
+#else
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
            std::fflush(stream) == 0;
+#endif
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QTranslator>
 
 #include "accessibility.h"
@@ -28,9 +30,18 @@ bool installGermanTexts(QApplication& app) {
 }
 
 QIcon applicationIcon() {
-    QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kDesktopId)));
-    if (icon.isNull()) icon = QIcon::fromTheme(QLatin1String(kDesktopId));
-    return icon;
+    const QString name = QLatin1String(kDesktopId);
+    QIcon icon(QStringLiteral(":/icons/%1.svg").arg(name));
+    // Without Qt's SVG plugins the icon is there but draws nothing.
+    if (!icon.pixmap(QSize(16, 16)).isNull()) return icon;
+    // Rendered from the same drawing at build time where Qt cannot draw SVG
+    // (Windows); absent elsewhere.
+    icon = QIcon();
+    for (const int size : {16, 24, 32, 48, 256}) {
+        const QString png = QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size);
+        if (QFile::exists(png)) icon.addFile(png, QSize(size, size));
+    }
+    return icon.isNull() ? QIcon::fromTheme(name) : icon;
 }
 
 // The identity belongs to the process; the parameter only makes sure the
@@ -44,7 +55,20 @@ void setApplicationIdentity([[maybe_unused]] QApplication& app) {
     QApplication::setWindowIcon(applicationIcon());
 }
 
+void drawWithThePalette() {
+    // Qt's native styles for Windows paint text boxes and buttons with the
+    // system's theme rather than the palette: a cell's editor would stay
+    // white on a red cell or under a dark scheme. Fusion paints with the
+    // palette, as apqr looks on Linux.
+    const QString name = QApplication::style()->name();
+    if (name.compare(QLatin1String("windowsvista"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("windows11"), Qt::CaseInsensitive) == 0) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
+}
+
 void setUpApplication(QApplication& app) {
+    drawWithThePalette();
     setApplicationIdentity(app);
     installGermanTexts(app);
     installAccessibleInterfaces();

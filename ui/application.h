@@ -17,13 +17,19 @@ inline constexpr auto kDesktopId = "de.apqr.Apqr";
 // translations were found; without them Qt's texts stay English.
 bool installGermanTexts(QApplication& app);
 
-// The window icon: the program's SVG compiled in as a resource, or, where
-// Qt's SVG icon engine is missing, the installed theme icon.
+// The window icon: the program's SVG compiled in as a resource; where Qt's
+// SVG icon engine is missing, the PNGs rendered from it at build time (the
+// Windows build), else the installed theme icon.
 QIcon applicationIcon();
 
 // Name, version, organisation and desktop entry as the desktop and the
 // window manager see them, and the window icon.
 void setApplicationIdentity(QApplication& app);
+
+// Replaces a style that paints with the system's theme instead of the
+// palette (Qt's native styles for Windows) by Fusion, so that the fixed
+// colours and every colour scheme reach every control.
+void drawWithThePalette();
 
 // Everything the program sets up before its window is created: the above
 // and the interfaces a screen reader gets for our widgets.
