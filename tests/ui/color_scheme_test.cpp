@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "application.h"
 #include "form_driver.h"
 
 using namespace apqr;
@@ -70,7 +71,12 @@ struct Sample {
 class ColorSchemeTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_light = QApplication::palette(); }
+    // In the style apqr draws with (Fusion on Windows too, whose native
+    // styles would ignore the palette).
+    void initTestCase() {
+        drawWithThePalette();
+        m_light = QApplication::palette();
+    }
     void cleanup() {
         m_form.reset();
         QApplication::setPalette(m_light);
