@@ -103,7 +103,7 @@ wine_session() {
     local number
     exec 7< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
     xvfb_pid=$!
-    read -r -t 30 number <&7
+    read -r -t 30 number <&7 || { echo "build-windows: Xvfb did not start" >&2; return 1; }
     export DISPLAY=:$number
     scripts/windows/wine-run.sh --stop
     scripts/windows/wine-run.sh --prepare
