@@ -5,6 +5,10 @@
 //   apqr_screenshot [--dark] <output.png>          writes the picture
 //   apqr_screenshot [--dark] --check <picture.png> fails when the picture is
 //                                                  not what the window shows
+//   apqr_screenshot [--dark] --check --words <picture.png>
+//                                                  the same by the words alone,
+//                                                  for a platform that draws
+//                                                  the same window otherwise
 //
 // --dark shows the window under a dark colour scheme, as a desktop with
 // GNOME's Adwaita dark gives it.
@@ -89,6 +93,13 @@ QString fontWords(const QFont& font) {
         .arg(font.italic() ? QStringLiteral(" italic") : QString());
 }
 
+// A colour apqr fixes by its value; one that follows the desktop's colour
+// scheme only as such, since each desktop has its own shade of grey.
+QString colourWords(const QPalette& palette, QPalette::ColorRole role) {
+    return palette.isBrushSet(QPalette::Active, role) ? palette.color(role).name()
+                                                      : QStringLiteral("scheme");
+}
+
 // The window in words: what it shows, independent of how glyphs and the
 // style's lines come out on this machine.
 QString describe(const apqr::ui::Form1& form) {
@@ -102,8 +113,8 @@ QString describe(const apqr::ui::Form1& form) {
         const QPalette& palette = widget->palette();
         out << widget->metaObject()->className() << ' ' << widget->objectName() << " at " << at.x()
             << ',' << at.y() << ' ' << widget->width() << 'x' << widget->height() << " colours "
-            << palette.color(widget->backgroundRole()).name() << ' '
-            << palette.color(widget->foregroundRole()).name() << " font "
+            << colourWords(palette, widget->backgroundRole()) << ' '
+            << colourWords(palette, widget->foregroundRole()) << " font "
             << fontWords(widget->font());
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             out << " text " << label->text();
@@ -206,7 +217,7 @@ int differingPixels(const QImage& a, const QImage& b) {
 }
 
 // Whether the stored picture still shows the window; says why not.
-bool stillShows(const QImage& storedFile, const Picture& now, const char* path) {
+bool stillShows(const QImage& storedFile, const Picture& now, const char* path, bool pixels) {
     const QImage stored = storedFile.convertToFormat(QImage::Format_RGB32);
     const auto fail = [path](const char* why) {
         std::fprintf(stderr,
@@ -216,6 +227,7 @@ bool stillShows(const QImage& storedFile, const Picture& now, const char* path) 
         return false;
     };
     if (storedFile.text(kWindowKey) != now.words) return fail("its controls or cells differ");
+    if (!pixels) return true;
     if (stored.size() != now.image.size()) return fail("its size differs");
     const int differing = differingPixels(stored, now.image);
     const QString storedRendering = storedFile.text(kRenderingKey);
@@ -237,6 +249,7 @@ bool stillShows(const QImage& storedFile, const Picture& now, const char* path) 
 int main(int argc, char* argv[]) {
     bool check = false;
     bool dark = false;
+    bool pixels = true;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -244,6 +257,8 @@ int main(int argc, char* argv[]) {
             check = true;
         } else if (arg == "--dark") {
             dark = true;
+        } else if (arg == "--words") {
+            pixels = false;
         } else if (path == nullptr && !arg.starts_with("--")) {
             path = argv[i];
         } else {
@@ -252,7 +267,7 @@ int main(int argc, char* argv[]) {
         }
     }
     if (path == nullptr) {
-        std::fprintf(stderr, "usage: %s [--dark] [--check] <picture.png>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--dark] [--check [--words]] <picture.png>\n", argv[0]);
         return 2;
     }
     // Never a window on someone's desktop; the picture is the same offscreen.
@@ -270,7 +285,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "apqr_screenshot: cannot read %s\n", path);
             return 1;
         }
-        return stillShows(stored, *picture, path) ? 0 : 1;
+        return stillShows(stored, *picture, path, pixels) ? 0 : 1;
     }
     picture->image.setText(kWindowKey, picture->words);
     picture->image.setText(kRenderingKey, picture->rendering);
