@@ -6,15 +6,29 @@
 # the clone. Needs root (sudo is asked for otherwise) and the network.
 #
 #   scripts/test-debian13.sh              a new tree, removed afterwards
+#   scripts/test-debian13.sh --windows    then the Windows release there too
+#                                         (scripts/build-windows.sh), from
+#                                         Debian 13's Qt, the one shipped
 #   APQR_KEEP_TREE=1 scripts/test-debian13.sh   keeps it and says where
+#
+# The Windows release's cache (the cross-built Qt, APQR_CACHE, by default
+# /var/cache/apqr) is the host's, mounted into the tree: built once per
+# machine, not once per tree.
 #
 # APQR_MIRROR names another Debian mirror; CI passes through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=CI,APQR_MIRROR,APQR_KEEP_TREE,APQR_FUZZ_SECONDS "$0" "$@"
+    exec sudo --preserve-env=CI,APQR_MIRROR,APQR_KEEP_TREE,APQR_FUZZ_SECONDS,APQR_CACHE "$0" "$@"
 fi
+windows=
+case ${1:-} in
+'') ;;
+--windows) windows=yes ;;
+*) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+esac
+cache=${APQR_CACHE:-/var/cache/apqr}
 scripts/install-deps.sh debootstrap git
 
 mirror=${APQR_MIRROR:-http://deb.debian.org/debian}
@@ -36,7 +50,7 @@ cleanup() {
             kill -9 "$(basename "$(dirname "$root")")" 2>/dev/null || true
         fi
     done
-    for place in proc sys dev mnt/origin; do
+    for place in proc sys dev mnt/origin var/cache/apqr; do
         umount --recursive --lazy "$tree/$place" 2>/dev/null || true
     done
     if mounted; then
@@ -69,6 +83,10 @@ cp /etc/resolv.conf "$tree/etc/resolv.conf"
 mkdir -p "$tree/mnt/origin"
 mount --bind -o ro "$origin" "$tree/mnt/origin"
 mount -o remount,bind,ro "$tree/mnt/origin"
+if [ -n "$windows" ]; then
+    mkdir -p "$cache" "$tree/var/cache/apqr"
+    mount --bind "$cache" "$tree/var/cache/apqr"
+fi
 
 in_tree() {
     chroot "$tree" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
@@ -85,3 +103,7 @@ in_tree bash -c 'set -e
 echo "== ./test.sh on Debian 13"
 in_tree bash -c 'cd /root/apqr && ./test.sh'
 echo "test-debian13: ./test.sh passed on Debian $(cat "$tree/etc/debian_version")"
+if [ -n "$windows" ]; then
+    echo "== scripts/build-windows.sh on Debian 13"
+    in_tree bash -c 'cd /root/apqr && scripts/build-windows.sh'
+fi

@@ -11,11 +11,14 @@
 #                           seconds of starting one
 #   wine-run.sh --stop      ends that server and what runs under it
 #
-#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-prefix; APQR_CACHE is
-#                    /var/cache/apqr unless set)
+#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-VERSION-prefix; APQR_CACHE
+#                    is /var/cache/apqr unless set)
 set -euo pipefail
 
-export WINEPREFIX=${APQR_WINEPREFIX:-${APQR_CACHE:-/var/cache/apqr}/wine-prefix}
+# One prefix per Wine release: a newer Wine rewrites an older one's prefix,
+# which the older then cannot use (Debian 12 and 13 may share the cache).
+wine_release=$(wine --version 2>/dev/null | cut -d' ' -f1)
+export WINEPREFIX=${APQR_WINEPREFIX:-${APQR_CACHE:-/var/cache/apqr}/$wine_release-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine offers to download its .NET and Internet Explorer stand-ins into a new
 # prefix; neither is wanted, and a dialog would wait for ever.
