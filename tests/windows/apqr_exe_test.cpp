@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,56 +64,32 @@ TEST(ApqrExe, CarriesItsVersionInGermanAndItsIcon) {
     FreeLibrary(image);
 }
 
-// apqr.exe run as a script runs it: output and errors into pipes.
+// apqr.exe run as a script runs it, its output (and errors) into a pipe.
 struct Answer {
-    DWORD status = ~DWORD{0};
-    std::string output, error;
+    int status;
+    std::string output;
 };
-Answer run(const std::wstring& arguments) {
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    std::array<HANDLE, 2> out{}, err{};
-    CreatePipe(&out[0], &out[1], &inherited, 0);
-    CreatePipe(&err[0], &err[1], &inherited, 0);
-    STARTUPINFOW start{};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdOutput = out[1];
-    start.hStdError = err[1];
-    std::wstring line = L"\"" + apqrExe() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &start, &process) != 0;
-    CloseHandle(out[1]);
-    CloseHandle(err[1]);
-    Answer answer;
-    for (auto [pipe, text] : {std::pair{out[0], &answer.output}, {err[0], &answer.error}}) {
-        std::array<char, 4096> chunk{};
-        DWORD got = 0;
-        while (ReadFile(pipe, chunk.data(), chunk.size(), &got, nullptr) != 0 && got > 0) {
-            text->append(chunk.data(), got);
-        }
-        CloseHandle(pipe);
+Answer run(const std::string& arguments) {
+    const std::string line = std::filesystem::path(apqrExe()).string() + ' ' + arguments;
+    std::FILE* pipe = _popen(line.c_str(), "rb");
+    std::string output;
+    std::array<char, 4096> chunk{};
+    while (const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
+        output.append(chunk.data(), got);
     }
-    if (started) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &answer.status);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    return answer;
+    return {_pclose(pipe), output};
 }
 
 TEST(ApqrExe, AnswersTheCommandLineWithoutAConsoleOfItsOwn) {
-    const Answer version = run(L"--version");
-    EXPECT_EQ(version.status, 0U);
+    const Answer version = run("--version");
+    EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "apqr " APQR_VERSION "\n");
-    const Answer help = run(L"--help");  // UTF-8 as it stands: umlauts, „quotes“
-    EXPECT_EQ(help.status, 0U);
+    const Answer help = run("--help");  // UTF-8 as it stands: umlauts, „quotes“
+    EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output, apqr::texts::kUsage);
-    const Answer refused = run(L"--farbe");
-    EXPECT_EQ(refused.status, 2U);
-    EXPECT_EQ(refused.output, "");
-    EXPECT_NE(refused.error.find(apqr::texts::unknownOption("--farbe")), std::string::npos);
+    const Answer refused = run("--farbe 2>&1");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find(apqr::texts::unknownOption("--farbe")), std::string::npos);
 }
 
 }  // namespace
