@@ -53,7 +53,8 @@ bool answer(Stream stream, std::string_view text) {
     // The console of the command prompt that started us. Its prompt has
     // come back already, as for every program with windows; the answer
     // follows it.
-    if (AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+    // A second answer of the same run finds it attached already.
+    if (AttachConsole(ATTACH_PARENT_PROCESS) != 0 || GetLastError() == ERROR_ACCESS_DENIED) {
         HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);
         if (console != INVALID_HANDLE_VALUE) {
