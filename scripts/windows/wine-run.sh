@@ -106,6 +106,13 @@ prepare_prefix
 if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
     export LC_ALL=C.UTF-8
 fi
+# Qt 6.8 finds fonts through DirectWrite, which in Wine does not take the
+# replacements above (Liberation for Arial and Times New Roman): the window
+# tests would get a 13 px stand-in for every font. Through GDI, Qt 6.4's
+# default, they are found. (Windows itself has those fonts.)
+if [ "${QT_QPA_PLATFORM:-}" = windows ]; then
+    export QT_QPA_PLATFORM=windows:fontengine=gdi
+fi
 # Wine hands no QT_ variable to the program, but passes WINEQT_X on as QT_X.
 while IFS= read -r name; do
     export "WINE$name=${!name}"
