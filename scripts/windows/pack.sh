@@ -63,7 +63,9 @@ crlf() { sed 's/\r*$/\r/' "$1"; }
 crlf "$root/LICENSE" >"$stage/licenses/apqr-LICENSE.txt"
 crlf /usr/share/common-licenses/LGPL-3 >"$stage/licenses/LGPL-3.txt"
 crlf /usr/share/common-licenses/GPL-3 >"$stage/licenses/GPL-3.txt"
-crlf /usr/share/doc/libqt6core6/copyright >"$stage/licenses/qt6-base-copyright.txt"
+# Every package built from qt6-base carries its copyright file; the tools'
+# package has the same name on Debian 12 and 13 (the library's got "t64").
+crlf /usr/share/doc/qt6-base-dev-tools/copyright >"$stage/licenses/qt6-base-copyright.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright >"$stage/licenses/gcc-mingw-w64-copyright.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright >"$stage/licenses/mingw-w64-copyright.txt"
 qt_source=$(cat "$qt/debian-source")
