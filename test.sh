@@ -13,17 +13,7 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-# Each step's wall time, summed up at the end, shows where the minutes go.
-times=()
-step_name=""
-step_start=$SECONDS
-step() {
-    [ -n "$step_name" ] && times+=("$(printf '%4ds  %s' $((SECONDS - step_start)) "$step_name")")
-    step_name=$1
-    step_start=$SECONDS
-    [ -n "$step_name" ] && echo "== $step_name"
-    return 0
-}
+source scripts/steps.sh
 
 step "Formatting (clang-format $LLVM_VERSION)"
 scripts/check-format.sh
@@ -54,7 +44,5 @@ if [ -x scripts/check-install.sh ]; then
     scripts/check-install.sh
 fi
 
-step ""
-echo "Seconds per step:"
-printf '%s\n' "${times[@]}"
+step_summary
 echo "All tests passed."

@@ -35,18 +35,8 @@ export APQR_JOBS=${APQR_JOBS:-$(nproc)}
 build="build-windows"
 release=$build/release
 
-# Each step's wall time, summed up at the end, as ./test.sh does.
-times=()
-step_name=""
-step_start=$SECONDS
+source scripts/steps.sh
 start=$SECONDS
-step() {
-    [ -n "$step_name" ] && times+=("$(printf '%4ds  %s' $((SECONDS - step_start)) "$step_name")")
-    step_name=$1
-    step_start=$SECONDS
-    [ -n "$step_name" ] && echo "== $step_name"
-    return 0
-}
 # In CI, a long output goes to a log that is shown only when the step fails.
 quietly() {
     local log=$1
@@ -67,9 +57,7 @@ finish() {
         scripts/windows/wine-run.sh --stop
         kill "$xvfb_pid" 2>/dev/null || true
     fi
-    step ""
-    echo "Seconds per step:"
-    printf '%s\n' "${times[@]}"
+    step_summary
     printf '%4ds  in all\n' $((SECONDS - start))
     exit "$status"
 }
