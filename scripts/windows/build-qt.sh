@@ -2,23 +2,17 @@
 # Cross-builds Qt's base module for Windows x86-64 from Debian's source
 # package of the very version the host's Qt tools (moc, uic, rcc) have, and
 # prints the folder it is installed in. The build takes its time (some twenty
-# minutes on two cores), so it is kept in a cache folder named by the version
-# and by a hash of the settings below; a second run finds it there. It is
-# built aside and renamed into place only when complete, so an interrupted
-# build never passes for a finished one.
+# minutes on two cores), so it is kept in the cache (scripts/windows/cache.sh)
+# in a folder named by the version and by a hash of the settings below; a
+# second run finds it there.
 #
-#   APQR_CACHE   the cache's root (/var/cache/apqr)
+#   APQR_CACHE   the cache's root
 #   APQR_MIRROR  the Debian mirror the source package comes from
 #   APQR_JOBS    parallel build jobs (all cores)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
+source "$(dirname "$0")/cache.sh"
 mirror=${APQR_MIRROR:-http://deb.debian.org/debian}
-cache=${APQR_CACHE:-/var/cache/apqr}/qt-windows
 jobs=${APQR_JOBS:-$(nproc)}
-
-log() { echo "build-qt: $*" >&2; }
 
 # Only what apqr needs: Widgets, Test and the Windows platform. No OpenGL
 # (switching it off takes its dynamic variant along, or the Windows platform
@@ -59,66 +53,49 @@ settings=(
     -DFEATURE_androiddeployqt=OFF
 )
 
-# The host's tools and the cross-built libraries must be the same release.
-version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
-hash=$({ printf '%s\n' "${settings[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
-prefix=$cache/$version-$hash
-if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    log "Qt $version for Windows from the cache, $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-# One build at a time; whoever waited finds the other's result.
-exec 9>"$cache/.lock"
-flock 9
-if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    echo "$prefix"
-    exit 0
-fi
-# Leftovers of builds that were interrupted.
-rm -rf "$cache"/.build-*
-work=$(mktemp -d "$cache/.build-$version-$hash.XXXXXX")
-log "building Qt $version for Windows in $work"
-
-# Debian's source package, through a source list and package lists of its
-# own, so that the system's apt configuration stays as it is.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mkdir -p "$work/apt/lists/partial"
-cat >"$work/apt/sources.list" <<SOURCES
+# build_qt WORK PREFIX SETTING...: see cached_build.
+build_qt() {
+    local work=$1 prefix=$2
+    shift 2
+    # Debian's source package, through a source list and package lists of its
+    # own, so that the system's apt configuration stays as it is.
+    local codename dsc apt_opts
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    mkdir -p "$work/apt/lists/partial"
+    cat >"$work/apt/sources.list" <<SOURCES
 deb-src $mirror $codename main
 deb-src $mirror $codename-updates main
 deb-src ${APQR_SECURITY_MIRROR:-$mirror-security} $codename-security main
 SOURCES
-apt_opts=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
-    -o "Dir::State::Lists=$work/apt/lists" -o APT::Sandbox::User=root -qq)
-apt-get "${apt_opts[@]}" update
-(cd "$work" && apt-get "${apt_opts[@]}" source --download-only "qt6-base=$version")
-dsc=$(ls "$work"/qt6-base_*.dsc)
-dpkg-source --no-check -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 ||
-    { cat "$work/unpack.log" >&2; exit 1; }
+    apt_opts=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+        -o "Dir::State::Lists=$work/apt/lists" -o APT::Sandbox::User=root -qq)
+    apt-get "${apt_opts[@]}" update
+    (cd "$work" && apt-get "${apt_opts[@]}" source --download-only "qt6-base=$version")
+    dsc=$(ls "$work"/qt6-base_*.dsc)
+    dpkg-source --no-check -x "$dsc" "$work/src" >"$work/unpack.log" 2>&1 ||
+        { cat "$work/unpack.log" >&2; exit 1; }
 
-# Qt's installed qt.toolchain.cmake names the toolchain file it was built
-# with; it names the copy kept next to the installed Qt.
-cp "$toolchain" "$work/toolchain.cmake"
-cmake -S "$work/src" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    "${settings[@]}" >"$work/configure.log" 2>&1 ||
-    { tail -n 40 "$work/configure.log" >&2; exit 1; }
-cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
-    { tail -n 40 "$work/build.log" >&2; exit 1; }
-DESTDIR=$work/stage cmake --install "$work/build" >"$work/install.log" 2>&1 ||
-    { tail -n 40 "$work/install.log" >&2; exit 1; }
+    # Qt's installed qt.toolchain.cmake names the toolchain file it was built
+    # with; it names the copy kept next to the installed Qt.
+    cp "$APQR_TOOLCHAIN" "$work/toolchain.cmake"
+    cmake -S "$work/src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        "$@" >"$work/configure.log" 2>&1 ||
+        { tail -n 40 "$work/configure.log" >&2; exit 1; }
+    cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+        { tail -n 40 "$work/build.log" >&2; exit 1; }
+    DESTDIR=$work/stage cmake --install "$work/build" >"$work/install.log" 2>&1 ||
+        { tail -n 40 "$work/install.log" >&2; exit 1; }
 
-staged=$work/stage$prefix
-cp "$toolchain" "$staged/mingw-w64-x86_64.cmake"
-sed -i "s|$work/toolchain.cmake|$prefix/mingw-w64-x86_64.cmake|g" \
-    "$staged/lib/cmake/Qt6/qt.toolchain.cmake"
-# Where the libraries came from, for the licence note of the release.
-echo "qt6-base $version" >"$staged/debian-source"
-mv -T "$staged" "$prefix"
-rm -rf "$work"
-log "Qt $version for Windows in $prefix"
-echo "$prefix"
+    local staged=$work/stage$prefix
+    cp "$APQR_TOOLCHAIN" "$staged/mingw-w64-x86_64.cmake"
+    sed -i "s|$work/toolchain.cmake|$prefix/mingw-w64-x86_64.cmake|g" \
+        "$staged/lib/cmake/Qt6/qt.toolchain.cmake"
+    # Where the libraries came from, for the licence note of the release.
+    echo "qt6-base $version" >"$staged/debian-source"
+}
+
+# The host's tools and the cross-built libraries must be the same release.
+version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+cached_build qt-windows "$version" lib/cmake/Qt6/Qt6Config.cmake build_qt "${settings[@]}"
