@@ -12,7 +12,7 @@
 #   apqr-VERSION-windows-x64.zip, apqr-VERSION-windows-x64-setup.exe
 #
 #   APQR_CACHE   where the cross-built Qt, GoogleTest and the Wine prefix are
-#                kept (/var/cache/apqr)
+#                kept (scripts/windows/cache.sh)
 #   APQR_MIRROR  the Debian mirror Qt's source package comes from
 #   CI           when "true", the build's and the tests' output goes to logs
 #                in build-windows/ and is shown only where something fails
@@ -30,7 +30,8 @@ case ${1:-} in
 esac
 ci=
 [ "${CI:-}" = true ] && ci=yes
-export APQR_CACHE=${APQR_CACHE:-/var/cache/apqr}
+source scripts/windows/cache.sh
+export APQR_CACHE
 export APQR_JOBS=${APQR_JOBS:-$(nproc)}
 build="build-windows"
 release=$build/release

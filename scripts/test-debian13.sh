@@ -11,9 +11,9 @@
 #                                         Debian 13's Qt, the one shipped
 #   APQR_KEEP_TREE=1 scripts/test-debian13.sh   keeps it and says where
 #
-# The Windows release's cache (the cross-built Qt, APQR_CACHE, by default
-# /var/cache/apqr) is the host's, mounted into the tree: built once per
-# machine, not once per tree.
+# The Windows release's cache (the cross-built Qt, scripts/windows/cache.sh)
+# is the host's, mounted into the tree where the tree's scripts look by
+# default: built once per machine, not once per tree.
 #
 # APQR_MIRROR names another Debian mirror; CI passes through.
 set -euo pipefail
@@ -28,7 +28,7 @@ case ${1:-} in
 --windows) windows=yes ;;
 *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
 esac
-cache=${APQR_CACHE:-/var/cache/apqr}
+source scripts/windows/cache.sh
 scripts/install-deps.sh debootstrap git
 
 mirror=${APQR_MIRROR:-http://deb.debian.org/debian}
@@ -50,7 +50,7 @@ cleanup() {
             kill -9 "$(basename "$(dirname "$root")")" 2>/dev/null || true
         fi
     done
-    for place in proc sys dev mnt/origin var/cache/apqr; do
+    for place in proc sys dev mnt/origin "${APQR_CACHE_DEFAULT#/}"; do
         umount --recursive --lazy "$tree/$place" 2>/dev/null || true
     done
     if mounted; then
@@ -84,8 +84,8 @@ mkdir -p "$tree/mnt/origin"
 mount --bind -o ro "$origin" "$tree/mnt/origin"
 mount -o remount,bind,ro "$tree/mnt/origin"
 if [ -n "$windows" ]; then
-    mkdir -p "$cache" "$tree/var/cache/apqr"
-    mount --bind "$cache" "$tree/var/cache/apqr"
+    mkdir -p "$APQR_CACHE" "$tree$APQR_CACHE_DEFAULT"
+    mount --bind "$APQR_CACHE" "$tree$APQR_CACHE_DEFAULT"
 fi
 
 in_tree() {

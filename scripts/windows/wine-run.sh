@@ -11,14 +11,15 @@
 #                           seconds of starting one
 #   wine-run.sh --stop      ends that server and what runs under it
 #
-#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-VERSION-prefix; APQR_CACHE
-#                    is /var/cache/apqr unless set)
+#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-VERSION-prefix, see
+#                    scripts/windows/cache.sh)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
 
 # One prefix per Wine release: a newer Wine rewrites an older one's prefix,
 # which the older then cannot use (Debian 12 and 13 may share the cache).
 wine_release=$(wine --version 2>/dev/null | cut -d' ' -f1)
-export WINEPREFIX=${APQR_WINEPREFIX:-${APQR_CACHE:-/var/cache/apqr}/$wine_release-prefix}
+export WINEPREFIX=${APQR_WINEPREFIX:-$APQR_CACHE/$wine_release-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine offers to download its .NET and Internet Explorer stand-ins into a new
 # prefix; neither is wanted, and a dialog would wait for ever.
