@@ -105,7 +105,7 @@ if [ -n "$tests" ]; then
 fi
 
 step "Zip and installer"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(<"$build/version")
 scripts/windows/pack.sh "$build" "$qt" "$release"
 
 if [ -n "$tests" ]; then

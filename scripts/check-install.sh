@@ -30,15 +30,11 @@ all_non_empty() { for v in "$@"; do [ -n "$v" ] || return 1; done; }
 is_regular_file() { [ -f "$1" ] && [ ! -L "$1" ]; }
 is_png_of_size() { file -b "$1" | grep -q "^PNG image data, $2 x $2,"; }
 
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+if [ ! -f "$BUILD_DIR/version" ]; then
     echo "check-install: no configured build in $BUILD_DIR (run: cmake --preset release && cmake --build --preset release)" >&2
     exit 1
 fi
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt")
-if [ -z "$version" ]; then
-    echo "check-install: no project version in $BUILD_DIR/CMakeCache.txt" >&2
-    exit 1
-fi
+version=$(<"$BUILD_DIR/version")
 
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"; }
 maintainer=$(cached APQR_MAINTAINER)

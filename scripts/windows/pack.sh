@@ -6,8 +6,8 @@
 #   pack.sh BUILD_DIR QT_PREFIX OUT_DIR
 #
 # Writes OUT_DIR/apqr-VERSION-windows-x64/, its .zip and
-# apqr-VERSION-windows-x64-setup.exe; VERSION is the project's, read from
-# the build's CMake cache.
+# apqr-VERSION-windows-x64-setup.exe; VERSION is the project's, as the
+# build tells it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -17,8 +17,7 @@ mkdir -p "$3"
 out=$(cd "$3" && pwd)
 mingw=x86_64-w64-mingw32
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ -n "$version" ] || { echo "pack: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+version=$(<"$build/version")
 name=apqr-$version-windows-x64
 stage=$out/$name
 rm -rf "$stage" "$out/$name.zip" "$out/$name-setup.exe"
