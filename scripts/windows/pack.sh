@@ -29,12 +29,10 @@ cp "$build/app/apqr.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/"*.dll "$stage/styles/"
 
-# Every DLL the program and the plugins load, found among Qt's and the
-# compiler's; the rest (KERNEL32.dll and the like) are Windows' own.
-dll_dirs=("$qt/bin")
-for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll; do
-    dll_dirs+=("$(dirname "$(readlink -f "$("$mingw-g++-posix" -print-file-name=$dll)")")")
-done
+# Every DLL the program and the plugins load, found in the folders of Qt's
+# and MinGW's DLLs that the build runs its tests with (cmake/Windows.cmake);
+# the rest (KERNEL32.dll and the like) are Windows' own.
+IFS=: read -ra dll_dirs <"$build/windows-dll-path"
 queue=("$stage/apqr.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll)
 while [ ${#queue[@]} -gt 0 ]; do
     file=${queue[0]}
