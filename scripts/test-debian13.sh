@@ -9,6 +9,9 @@
 #   scripts/test-debian13.sh --windows    then the Windows release there too
 #                                         (scripts/build-windows.sh), from
 #                                         Debian 13's Qt, the one shipped
+#   scripts/test-debian13.sh --skip-repeated
+#                                         ./test.sh --skip-repeated there,
+#                                         after Debian 12 passed every gate
 #   APQR_KEEP_TREE=1 scripts/test-debian13.sh   keeps it and says where
 #
 # The Windows release's cache (the cross-built Qt, scripts/windows/cache.sh)
@@ -23,11 +26,14 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo --preserve-env=CI,APQR_MIRROR,APQR_KEEP_TREE,APQR_FUZZ_SECONDS,APQR_CACHE "$0" "$@"
 fi
 windows=
-case ${1:-} in
-'') ;;
---windows) windows=yes ;;
-*) echo "usage: $0 [--windows]" >&2; exit 2 ;;
-esac
+test_options=()
+for option in "$@"; do
+    case $option in
+    --windows) windows=yes ;;
+    --skip-repeated) test_options+=(--skip-repeated) ;;
+    *) echo "usage: $0 [--windows] [--skip-repeated]" >&2; exit 2 ;;
+    esac
+done
 source scripts/windows/cache.sh
 scripts/install-deps.sh debootstrap git
 
@@ -100,8 +106,8 @@ in_tree bash -c 'set -e
     apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null
     git -c safe.directory="*" clone -q /mnt/origin /root/apqr'
 
-echo "== ./test.sh on Debian 13"
-in_tree bash -c 'cd /root/apqr && ./test.sh'
+echo "== ./test.sh${test_options[*]:+ ${test_options[*]}} on Debian 13"
+in_tree bash -c 'cd /root/apqr && ./test.sh "$@"' bash "${test_options[@]}"
 echo "test-debian13: ./test.sh passed on Debian $(cat "$tree/etc/debian_version")"
 if [ -n "$windows" ]; then
     echo "== scripts/build-windows.sh on Debian 13"
