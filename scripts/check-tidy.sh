@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (LLVM_VERSION of packages.sh) with the checked-in
-# .clang-tidy over our sources in core/, ui/, app/ and tools/ (their headers
+# .clang-tidy over our sources in TIDY_DIRS of cxx-files.sh (their headers
 # through its header filter), in parallel over the release build's
 # compile_commands.json, and fails on any finding. Tests, benchmarks and the
 # moc/rcc output are left out.
@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${GATE_PACKAGES[@]}"
+source scripts/cxx-files.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then
@@ -22,7 +23,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 "run-clang-tidy-$LLVM_VERSION" -p "$BUILD_DIR" -j "$(nproc)" -quiet \
     -extra-arg=-Wno-unknown-warning-option \
-    "^$root/(core|ui|app|tools)/.+\.cpp\$" >"$log" 2>&1 || status=$?
+    "^$root/($(IFS='|'; echo "${TIDY_DIRS[*]}"))/.+\.cpp\$" >"$log" 2>&1 || status=$?
 # run-clang-tidy colours its output whatever the terminal; plain text reads
 # better in a CI log.
 sed -i 's/\x1b\[[0-9;]*m//g' "$log"

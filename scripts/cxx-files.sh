@@ -1,7 +1,10 @@
 # The C++ files the format and tidy gates look at: every tracked .h/.cpp in
 # our own source folders. Generated code lives in the build trees, never here.
 # shellcheck shell=bash
-CXX_DIRS=(core ui app tests bench tools fuzz)
+# clang-tidy (scripts/check-tidy.sh) checks the program's and its tools'
+# sources; the tests, benchmarks and fuzzers are only formatted.
+TIDY_DIRS=(core ui app tools)
+CXX_DIRS=("${TIDY_DIRS[@]}" tests bench fuzz)
 
 # Prints the files, one per line, relative to the repository root.
 cxx_files() {
