@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "board_geometry.h"
+#include "cell_words.h"
 #include "text_conversions.h"
 
 namespace apqr {
 
 std::string Cell::tooltip() const {
-    return integerText(index);
+    return cellData(*this, CellRole::ToolTip);
 }
 
 Board::Board()
@@ -76,12 +77,12 @@ float Board::tafelInteriorHeightTwips() const {
 }
 
 int Board::rowCount() const {
-    return (cellCount() + geometry::kColumns - 1) / geometry::kColumns;
+    return geometry::rowsFor(cellCount());
 }
 
 RowRange Board::rowsIntersecting(float top, float bottom) const {
     // Rows run downward, so both their tops and their bottoms are sorted.
-    const auto rowCell = [this](int row) -> const Cell& { return cell(row * geometry::kColumns); };
+    const auto rowCell = [this](int row) -> const Cell& { return cell(geometry::indexAt(row, 0)); };
     int first = 0;
     int count = rowCount();
     while (count > 0) {  // first row whose bottom lies below `top`
@@ -112,9 +113,8 @@ int Board::cellAt(float x, float y) const {
     // Rows do not overlap, so only the first row reaching below y can hold it.
     const int row = rowsIntersecting(y, y).first;
     if (row >= rowCount()) return -1;
-    const int begin = row * geometry::kColumns;
-    const int end = std::min(begin + geometry::kColumns, cellCount());
-    for (int i = begin; i < end; ++i) {
+    const int last = geometry::lastOfRow(row, cellCount());
+    for (int i = geometry::indexAt(row, 0); i <= last; ++i) {
         const Cell& c = m_cells[static_cast<std::size_t>(i)];
         if (x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height) return i;
     }

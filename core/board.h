@@ -24,7 +24,8 @@ struct Cell {
     float height = 0;
     std::string text;
 
-    // The tooltip is the index; derived, so a cell holds no string for it.
+    // Derived, so a cell holds no string for it; its words, like all a
+    // cell says, come from cellData (cell_words.h).
     [[nodiscard]] std::string tooltip() const;
 };
 
@@ -91,7 +92,8 @@ public:
     [[nodiscard]] std::int16_t scrollMax() const { return m_scrollMax; }
     void setScrollMax(std::int16_t max) { m_scrollMax = max; }
 
-    // The index rule and its inverse, shared by the painter and the mouse.
+    // Rows of cells, a short last one included; where a cell sits in them is
+    // the geometry's rule (board_geometry.h).
     [[nodiscard]] int rowCount() const;
     // Rows whose cells reach into the band [top, bottom) twips.
     [[nodiscard]] RowRange rowsIntersecting(float top, float bottom) const;

@@ -7,6 +7,27 @@ namespace apqr::geometry {
 
 inline constexpr int kColumns = 25;  // cells per row
 
+// Where a cell sits: cell n stands in row n / 25, column n % 25. Every part
+// of the program that walks the board by rows asks these.
+[[nodiscard]] constexpr int rowOf(int index) {
+    return index / kColumns;
+}
+[[nodiscard]] constexpr int columnOf(int index) {
+    return index % kColumns;
+}
+[[nodiscard]] constexpr int indexAt(int row, int column) {
+    return row * kColumns + column;
+}
+// Rows a board of that many cells fills, a short last one included.
+[[nodiscard]] constexpr int rowsFor(int cellCount) {
+    return (cellCount + kColumns - 1) / kColumns;
+}
+// The last cell of a row, where the board's last cell may end it early.
+[[nodiscard]] constexpr int lastOfRow(int row, int cellCount) {
+    const int full = indexAt(row, kColumns - 1);
+    return full < cellCount ? full : cellCount - 1;
+}
+
 inline constexpr float kCellWidth = 495;
 inline constexpr float kCellHeight = 375;
 inline constexpr float kCell0Left = 600;

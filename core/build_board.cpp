@@ -29,7 +29,7 @@ void createCells(Board& board, int m) {
         cell.visible = true;
         cell.left = static_cast<float>(geometry::kPitch * width + left);
         cell.top = top;
-        if (a % geometry::kColumns == 0) {
+        if (geometry::columnOf(a) == 0) {
             cell.top = static_cast<float>(geometry::kPitch * cell1.height + cell.top);
             cell.left = cell0.left;
         }

@@ -24,7 +24,7 @@ HeaderLabel rowHeader(int r) {
     const double top = geometry::kRowHeader0Top +
                        r * static_cast<double>(geometry::kCellHeight) * geometry::kPitch;
     return {geometry::kRowHeader0Left, static_cast<float>(top),
-            integerText(geometry::kColumns * r)};
+            integerText(geometry::indexAt(r, 0))};
 }
 
 }  // namespace apqr

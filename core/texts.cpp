@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board.h"
 #include "factorization.h"
 #include "text_conversions.h"
 
@@ -51,13 +52,6 @@ std::string scanEnded(ScanEnd end, int m) {
             break;
     }
     return "Suchlauf am Ende des Bereichs: m = " + integerText(m) + ".";
-}
-
-std::string cellDescription(const Cell& cell) {
-    const std::string_view meaning = meaningOf(cell.color);
-    // An empty cell is spoken by its residue already.
-    if (cell.text.empty()) return std::string(meaning);
-    return "Rest " + integerText(cell.index) + ", " + std::string(meaning);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "board.h"
 #include "scan_cycle.h"
 
 // Messages the core hands to its caller for showing or announcing. The core
@@ -21,11 +20,6 @@ inline constexpr std::string_view kModulusOutOfRange =
 inline constexpr std::string_view kNoProgressionFound = "Keine Progression gefunden.";
 [[nodiscard]] std::string progressionsMarked(double d, int count);
 [[nodiscard]] std::string scanEnded(ScanEnd end, int m);
-
-// What a screen reader says of a cell besides its text: the meaning of its
-// colour, and its residue when a text (a difference or a note) is spoken in
-// place of the residue.
-[[nodiscard]] std::string cellDescription(const Cell& cell);
 
 // The command line's answers. The usage text goes to standard output; a
 // refusal names the argument in one line and is followed by the hint, both

@@ -12,13 +12,11 @@
 
 #include "board/board_view.h"
 #include "board_geometry.h"
+#include "cell_words.h"
 #include "qt_conversions.h"
-#include "texts.h"
 
 namespace apqr::ui {
 namespace {
-
-constexpr int kColumns = geometry::kColumns;
 
 QList<QAccessibleInterface*> headerCell(QLabel* label) {
     if (label == nullptr) return {};
@@ -28,7 +26,7 @@ QList<QAccessibleInterface*> headerCell(QLabel* label) {
 // The places of the grid: every row has 25, the short last one too, as in
 // any table; a client may ask for each of them.
 int placeCount(const Board& board) {
-    return board.rowCount() * kColumns;
+    return geometry::indexAt(board.rowCount(), 0);
 }
 
 // The index of the one interface that answers for every position outside
@@ -84,14 +82,13 @@ public:
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (!isResidue()) return {};
-        const Cell& c = cell();
         switch (t) {
             case QAccessible::Name:
-                return qText(c.tooltip());
+                return qText(cellData(cell(), CellRole::Name));
             case QAccessible::Description:
-                return qText(texts::cellDescription(c));
+                return qText(cellData(cell(), CellRole::Description));
             case QAccessible::Value:
-                return qText(c.text);
+                return qText(cellData(cell(), CellRole::Display));
             default:
                 return {};
         }
@@ -148,10 +145,10 @@ public:
                                : headerCell(m_view->rowHeader(rowIndex()));
     }
     [[nodiscard]] int columnIndex() const override {
-        return m_index == kOutside ? -1 : m_index % kColumns;
+        return m_index == kOutside ? -1 : geometry::columnOf(m_index);
     }
     [[nodiscard]] int rowIndex() const override {
-        return m_index == kOutside ? -1 : m_index / kColumns;
+        return m_index == kOutside ? -1 : geometry::rowOf(m_index);
     }
     [[nodiscard]] int columnExtent() const override { return m_index == kOutside ? 0 : 1; }
     [[nodiscard]] int rowExtent() const override { return m_index == kOutside ? 0 : 1; }
@@ -245,10 +242,10 @@ public:
     // through a null one gets the stand-in, whose extent is 0 and which is
     // not selected: "nothing there", as far as that bridge lets us say it.
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns) {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
             return bridgeChecksCells() ? nullptr : cell(kOutside);
         }
-        return cell(row * kColumns + column);
+        return cell(geometry::indexAt(row, column));
     }
     // The current cell is where the keys act, not a selection.
     int selectedCellCount() const override { return 0; }
@@ -264,7 +261,7 @@ public:
     }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return kColumns; }
+    int columnCount() const override { return geometry::kColumns; }
     int rowCount() const override { return view()->board().rowCount(); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
@@ -315,7 +312,8 @@ QAccessibleInterface* accessibleCell(BoardView* view, int index) {
     if (index < 0 || index >= view->board().cellCount()) return nullptr;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
     QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
-    return cells != nullptr ? cells->cellAt(index / kColumns, index % kColumns) : nullptr;
+    return cells != nullptr ? cells->cellAt(geometry::rowOf(index), geometry::columnOf(index))
+                            : nullptr;
 }
 
 }  // namespace apqr::ui

@@ -8,10 +8,10 @@
 namespace apqr::ui {
 
 int cellAfter(CellMove move, int current, int cellCount, int pageRows) {
-    constexpr int kColumns = geometry::kColumns;
+    using geometry::indexAt;
     const int last = cellCount - 1;
-    const int row = current / kColumns;
-    const int column = current % kColumns;
+    const int row = geometry::rowOf(current);
+    const int column = geometry::columnOf(current);
     const auto existing = [&](int index) { return index >= 0 && index <= last ? index : current; };
     switch (move) {
         case CellMove::Previous:
@@ -19,22 +19,22 @@ int cellAfter(CellMove move, int current, int cellCount, int pageRows) {
         case CellMove::Next:
             return existing(current + 1);
         case CellMove::RowUp:
-            return existing(current - kColumns);
+            return existing(indexAt(row - 1, column));
         case CellMove::RowDown:
-            return existing(current + kColumns);
+            return existing(indexAt(row + 1, column));
         case CellMove::RowStart:
-            return row * kColumns;
+            return indexAt(row, 0);
         case CellMove::RowEnd:
-            return std::min(row * kColumns + kColumns - 1, last);
+            return geometry::lastOfRow(row, cellCount);
         case CellMove::First:
             return 0;
         case CellMove::Last:
             return last;
         case CellMove::PageUp:
-            return std::max(row - pageRows, 0) * kColumns + column;
+            return indexAt(std::max(row - pageRows, 0), column);
         case CellMove::PageDown: {
-            const int lastRow = last / kColumns;
-            return std::min(std::min(row + pageRows, lastRow) * kColumns + column, last);
+            const int lastRow = geometry::rowOf(last);
+            return std::min(indexAt(std::min(row + pageRows, lastRow), column), last);
         }
     }
     return current;

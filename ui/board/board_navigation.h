@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// How the keys move the current cell of the board, on the board's own index
-// rule: cell n stands in row n / 25, column n % 25.
+// How the keys move the current cell of the board, along the rows and
+// columns of the board's geometry.
 namespace apqr::ui {
 
 enum class CellMove : std::uint8_t {

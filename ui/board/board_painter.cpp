@@ -6,9 +6,11 @@
 #include <QTransform>
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "board/cell_pixels.h"
 #include "board_geometry.h"
+#include "cell_words.h"
 #include "qt_conversions.h"
 #include "widgets/contrast.h"
 #include "widgets/fixed_colors.h"
@@ -98,8 +100,8 @@ void BoardPainter::paint(QPainter& painter, const QRect& exposed, const Board& b
     const int cellCount = board.cellCount();
     const auto eachCell = [&](const auto& draw) {
         for (int row = rows.first; row < rows.last; ++row) {
-            const int end = std::min((row + 1) * geometry::kColumns, cellCount);
-            for (int index = row * geometry::kColumns; index < end; ++index) {
+            const int last = geometry::lastOfRow(row, cellCount);
+            for (int index = geometry::indexAt(row, 0); index <= last; ++index) {
                 const Cell& cell = board.cell(index);
                 const QRect box = cellPixelRect(cell);
                 if (cell.visible && box.intersects(exposed)) draw(cell, box);
@@ -120,9 +122,10 @@ void BoardPainter::paint(QPainter& painter, const QRect& exposed, const Board& b
     const QFontMetrics metrics(m_cellFont);
     painter.setFont(m_cellFont);
     eachCell([&](const Cell& cell, const QRect& box) {
-        if (cell.text.empty()) return;
+        const std::string shown = cellData(cell, CellRole::Display);
+        if (shown.empty()) return;
         const QRect inside = insideBevel(box);
-        const QString text = qText(cell.text);
+        const QString text = qText(shown);
         // A text box shows only what fits; clip just the rare long text.
         const bool overflows = metrics.horizontalAdvance(text) > inside.width();
         if (overflows) {
