@@ -17,6 +17,7 @@
 
 #include "board/cell_pixels.h"
 #include "board_geometry.h"
+#include "cell_words.h"
 #include "qt_conversions.h"
 #include "widgets/bevel.h"
 #include "widgets/twips.h"
@@ -77,7 +78,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent), m_cellEditor(new CellEd
     m_cellFocusAfterBoards.setInterval(0);
     connect(&m_cellFocusAfterBoards, &QTimer::timeout, this, &BoardView::notifyAccessibleFocus);
     connect(m_cellEditor, &CellEditor::textEdited, this, &BoardView::takeEditedText);
-    connect(m_cellEditor, &CellEditor::leftByKey, this, &BoardView::leaveEditByKey);
+    connect(m_cellEditor, &CellEditor::left, this, &BoardView::goOnFromEdit);
 }
 
 void BoardView::setCellStyle(const QFont& font, Qt::Alignment alignment) {
@@ -86,20 +87,20 @@ void BoardView::setCellStyle(const QFont& font, Qt::Alignment alignment) {
     update();
 }
 
-void BoardView::setHeaderLabels(std::vector<QLabel*> columns, std::vector<QLabel*> rows) {
-    m_columnHeaders = std::move(columns);
-    m_rowHeaders = std::move(rows);
+void BoardView::setHeaderLabels(std::vector<QLabel*> label1, std::vector<QLabel*> label2) {
+    m_label1 = std::move(label1);
+    m_label2 = std::move(label2);
 }
 
 QLabel* BoardView::columnHeader(int column) const {
-    return column >= 0 && column < static_cast<int>(m_columnHeaders.size())
-               ? m_columnHeaders[static_cast<std::size_t>(column)]
+    return column >= 0 && column < static_cast<int>(m_label1.size())
+               ? m_label1[static_cast<std::size_t>(column)]
                : nullptr;
 }
 
 QLabel* BoardView::rowHeader(int row) const {
-    return row >= 0 && row < static_cast<int>(m_rowHeaders.size())
-               ? m_rowHeaders[static_cast<std::size_t>(row)]
+    return row >= 0 && row < static_cast<int>(m_label2.size())
+               ? m_label2[static_cast<std::size_t>(row)]
                : nullptr;
 }
 
@@ -137,7 +138,8 @@ bool BoardView::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int index = cellAt(help->pos());
         if (index >= 0) {
-            QToolTip::showText(help->globalPos(), qText(m_board.cell(index).tooltip()), this,
+            QToolTip::showText(help->globalPos(),
+                               qText(cellData(m_board.cell(index), CellRole::ToolTip)), this,
                                cellRect(index));
         } else {
             QToolTip::hideText();
@@ -264,17 +266,17 @@ void BoardView::takeEditedText(int index, const QString& text) {
     emit cellTextEdited(index, text);
 }
 
-void BoardView::leaveEditByKey(int key) {
-    switch (key) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            focusNextPrevChild(key == Qt::Key_Tab);
+void BoardView::goOnFromEdit(CellEditor::Exit exit) {
+    switch (exit) {
+        case CellEditor::Exit::NextControl:
+        case CellEditor::Exit::PreviousControl:
+            focusNextPrevChild(exit == CellEditor::Exit::NextControl);
             break;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            moveCurrent(key == Qt::Key_Up ? CellMove::RowUp : CellMove::RowDown);
+        case CellEditor::Exit::RowUp:
+            moveCurrent(CellMove::RowUp);
             break;
-        default:
+        case CellEditor::Exit::RowDown:
+            moveCurrent(CellMove::RowDown);
             break;
     }
 }

@@ -35,9 +35,10 @@ public:
     explicit BoardView(QWidget* parent = nullptr);
 
     void setCellStyle(const QFont& font, Qt::Alignment alignment);
-    // The column and row header labels, which name the table's columns and
-    // rows for a screen reader.
-    void setHeaderLabels(std::vector<QLabel*> columns, std::vector<QLabel*> rows);
+    // Takes the column and row header labels (Label1, Label2), which name
+    // the table's columns and rows for a screen reader; the view is their
+    // one keeper.
+    void setHeaderLabels(std::vector<QLabel*> label1, std::vector<QLabel*> label2);
     // The part of the view in sight, in its own pixels, as the pane that
     // shows it says: a page of the paging keys is as high, and a cell outside
     // it is off screen.
@@ -90,7 +91,7 @@ private:
     void moveCurrent(CellMove move);
     void setCurrentCell(int index);
     void takeEditedText(int index, const QString& text);
-    void leaveEditByKey(int key);
+    void goOnFromEdit(CellEditor::Exit exit);
 
     void notifyAccessibleFocus();
     void notifyAccessibleReset();
@@ -102,8 +103,8 @@ private:
     // Tells of the current cell once Qt has told of the board's focus.
     QTimer m_cellFocusAfterBoards;
     int m_currentCell = 0;
-    std::vector<QLabel*> m_columnHeaders;
-    std::vector<QLabel*> m_rowHeaders;
+    std::vector<QLabel*> m_label1;  // column headers 0 … 24
+    std::vector<QLabel*> m_label2;  // row headers 0, 25, … 500
 };
 
 }  // namespace apqr::ui

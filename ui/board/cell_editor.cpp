@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "cell_color.h"
+#include "cell_words.h"
 #include "qt_conversions.h"
 #include "widgets/fixed_colors.h"
 
@@ -64,7 +65,7 @@ void CellEditor::open(int index, const Cell& cell, const QRect& box, Caret caret
 
 void CellEditor::placeOver(const Cell& cell, const QRect& box) {
     m_editedCell = -1;  // the text put in from here is the cell's, not an edit
-    m_textBeforeEdit = qText(cell.text);
+    m_textBeforeEdit = qText(cellData(cell, CellRole::Display));
     m_editor = m_editor == m_boxes[0] ? m_boxes[1] : m_boxes[0];
 
     // Over a coloured cell the box takes the cell's colours, caret and
@@ -75,10 +76,11 @@ void CellEditor::placeOver(const Cell& cell, const QRect& box) {
         followScheme(m_editor);
     }
     m_editor->setGeometry(box);
-    m_editor->setToolTip(qText(cell.tooltip()));
-    // A screen reader names the box after its cell, as it does the cell.
-    m_editor->setAccessibleName(qText(cell.tooltip()));
-    m_editor->setAccessibleDescription(qText(meaningOf(cell.color)));
+    m_editor->setToolTip(qText(cellData(cell, CellRole::ToolTip)));
+    // A screen reader names the box after its cell, as it does the cell;
+    // the box's text stands beside that name, so the residue is not repeated.
+    m_editor->setAccessibleName(qText(cellData(cell, CellRole::Name)));
+    m_editor->setAccessibleDescription(qText(cellData(cell, CellRole::Meaning)));
     m_editor->show();
 }
 
@@ -200,15 +202,22 @@ bool CellEditor::keyPress(QKeyEvent* event) {
             close(true);
             return true;
         case Qt::Key_Tab:
+            return leaveTo(Exit::NextControl);
         case Qt::Key_Backtab:
+            return leaveTo(Exit::PreviousControl);
         case Qt::Key_Up:
+            return leaveTo(Exit::RowUp);
         case Qt::Key_Down:
-            close(true);
-            emit leftByKey(event->key());
-            return true;
+            return leaveTo(Exit::RowDown);
         default:
             return false;
     }
+}
+
+bool CellEditor::leaveTo(Exit exit) {
+    close(true);
+    emit left(exit);
+    return true;
 }
 
 }  // namespace apqr::ui

@@ -31,6 +31,9 @@ class CellEditor : public QObject {
 public:
     // Where the caret goes as the edit opens.
     enum class Caret : std::uint8_t { AtPoint, AtEnd, SelectAll };
+    // Where the user went on from an edit that keeps its text, as a
+    // delegate's end-edit hint tells an item view.
+    enum class Exit : std::uint8_t { NextControl, PreviousControl, RowUp, RowDown };
 
     // The boxes are children of `board`, whose pixels the rectangles and
     // points below are in.
@@ -70,9 +73,9 @@ public:
 
 signals:
     void textEdited(int index, const QString& text);
-    // The edit ended with a key that goes on to the board: Tab and Backtab
-    // to the next control, Up and Down a row. The text is kept.
-    void leftByKey(int key);
+    // The edit ended, its text kept, for somewhere the board takes the user
+    // to (Tab, Backtab, Up, Down in the box).
+    void left(CellEditor::Exit exit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +90,7 @@ private:
     void endComposition(QInputMethodEvent* event);
     void dropComposition();
     bool keyPress(QKeyEvent* event);
+    bool leaveTo(Exit exit);
 
     QWidget* m_board;
     std::array<QLineEdit*, 2> m_boxes{};

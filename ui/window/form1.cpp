@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "board/board_pane.h"
 #include "board/board_view.h"
@@ -79,7 +80,7 @@ void Form1::createControls() {
     resize(twips::toPixels(window.clientWidth), twips::toPixels(window.clientHeight));
 
     m_announcer = new Announcer(this);
-    m_label3 = makeLabel(layoutOf("Label3"), this);
+    makeLabel(layoutOf("Label3"), this);
     m_text2 = makeTextBox(layoutOf("Text2"), this);
     makeScrollBar(layoutOf("VScroll1"), this);
     // Only a bar with its larger value on top tells whether it is held.
@@ -155,15 +156,19 @@ void Form1::connectHandlers() {
 
 void Form1::Form_Load() {
     LoadForm(m_board, m_state);
+    // The board keeps its header labels: it names its table's columns and
+    // rows by them.
+    std::vector<QLabel*> label1;
     const ControlRow& column0 = layoutOf("Label1(0)");
     for (int j = 0; j < geometry::kColumnHeaders; ++j) {
-        m_label1.push_back(makeHeaderLabel(column0, j, columnHeader(j), m_picTafel));
+        label1.push_back(makeHeaderLabel(column0, j, columnHeader(j), m_picTafel));
     }
+    std::vector<QLabel*> label2;
     const ControlRow& row0 = layoutOf("Label2(0)");
     for (int r = 0; r < geometry::kRowHeaders; ++r) {
-        m_label2.push_back(makeHeaderLabel(row0, r, rowHeader(r), m_picTafel));
+        label2.push_back(makeHeaderLabel(row0, r, rowHeader(r), m_picTafel));
     }
-    m_picTafel->setHeaderLabels(m_label1, m_label2);
+    m_picTafel->setHeaderLabels(std::move(label1), std::move(label2));
 }
 
 void Form1::VScroll1_Change(int value) {

@@ -3,7 +3,6 @@
 
 #include <QWidget>
 #include <string>
-#include <vector>
 
 #include "board.h"
 #include "form_state.h"
@@ -79,7 +78,6 @@ private:
     ScanLoop* m_scan = nullptr;
 
     Announcer* m_announcer = nullptr;
-    QLabel* m_label3 = nullptr;
     QLineEdit* m_text2 = nullptr;
     QLineEdit* m_text3 = nullptr;
     QLineEdit* m_text5 = nullptr;
@@ -91,9 +89,7 @@ private:
     GraphicalButton* m_command4 = nullptr;
     QPushButton* m_command5 = nullptr;
     BoardPane* m_piccontainer = nullptr;
-    BoardView* m_picTafel = nullptr;
-    std::vector<QLabel*> m_label1;  // column headers 0 … 24
-    std::vector<QLabel*> m_label2;  // row headers 0 … 20
+    BoardView* m_picTafel = nullptr;  // which keeps the header labels
 };
 
 }  // namespace apqr::ui

@@ -53,7 +53,6 @@ struct ScrollRange {
 struct ControlRow {
     std::string_view name;
     ControlKind kind = ControlKind::Label;
-    std::string_view parent;
     TwipRect geometry;
     std::string_view text;  // UTF-8
     std::string_view toolTip;
