@@ -3,14 +3,9 @@
 #include <algorithm>
 
 #include "board_geometry.h"
-#include "cell_words.h"
 #include "text_conversions.h"
 
 namespace apqr {
-
-std::string Cell::tooltip() const {
-    return cellData(*this, CellRole::ToolTip);
-}
 
 Board::Board()
     : m_text2("2"),

@@ -6,28 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "cell.h"
 #include "cell_color.h"
 
 namespace apqr {
-
-// One residue of the board, drawn as a small text box.
-struct Cell {
-    std::int32_t index = 0;
-    CellColor color = CellColor::White;
-    bool visible = true;
-    // Twips inside the board panel. Single precision on purpose: each cell's
-    // position is derived from its neighbour's stored one, so the rounding of
-    // the stored value accumulates along a row as it did on the original.
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-    std::string text;
-
-    // Derived, so a cell holds no string for it; its words, like all a
-    // cell says, come from cellData (cell_words.h).
-    [[nodiscard]] std::string tooltip() const;
-};
 
 // Half-open range of board rows, [first, last).
 struct RowRange {

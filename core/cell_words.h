@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board.h"
+#include "cell.h"
 
 namespace apqr {
 

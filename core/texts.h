@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "scan_cycle.h"
+#include "scan_end.h"
 
 // Messages the core hands to its caller for showing or announcing. The core
 // never shows anything itself.

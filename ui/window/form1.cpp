@@ -20,6 +20,7 @@
 #include "progression_search.h"
 #include "qt_conversions.h"
 #include "scan_cycle.h"
+#include "scan_end.h"
 #include "text_conversions.h"
 #include "texts.h"
 #include "widgets/graphical_button.h"
