@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -157,18 +158,21 @@ void Form1::connectHandlers() {
 
 void Form1::Form_Load() {
     LoadForm(m_board, m_state);
-    // The board keeps its header labels: it names its table's columns and
-    // rows by them.
-    std::vector<QLabel*> label1;
-    const ControlRow& column0 = layoutOf("Label1(0)");
-    for (int j = 0; j < geometry::kColumnHeaders; ++j) {
-        label1.push_back(makeHeaderLabel(column0, j, columnHeader(j), m_picTafel));
-    }
-    std::vector<QLabel*> label2;
-    const ControlRow& row0 = layoutOf("Label2(0)");
-    for (int r = 0; r < geometry::kRowHeaders; ++r) {
-        label2.push_back(makeHeaderLabel(row0, r, rowHeader(r), m_picTafel));
-    }
+    // Copies of element 0 of Label1 (columns) or Label2 (rows), placed by
+    // the load action.
+    const auto headerLabels = [this](std::string_view element0, int count, auto placed) {
+        const ControlRow& row = layoutOf(element0);
+        std::vector<QLabel*> labels;
+        labels.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            labels.push_back(makeHeaderLabel(row, i, placed(i), m_picTafel));
+        }
+        return labels;
+    };
+    // Made in this order, columns first, as the window lists its children.
+    std::vector<QLabel*> label1 = headerLabels("Label1(0)", geometry::kColumnHeaders, columnHeader);
+    std::vector<QLabel*> label2 = headerLabels("Label2(0)", geometry::kRowHeaders, rowHeader);
+    // The board keeps them: it names its table's columns and rows by them.
     m_picTafel->setHeaderLabels(std::move(label1), std::move(label2));
 }
 
