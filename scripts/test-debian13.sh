@@ -12,6 +12,12 @@
 #   scripts/test-debian13.sh --skip-repeated
 #                                         ./test.sh --skip-repeated there,
 #                                         after Debian 12 passed every gate
+#   scripts/test-debian13.sh --while CMD...
+#                                         runs CMD on this machine while
+#                                         the tree is made and its packages
+#                                         (and with --windows the Qt for
+#                                         Windows) come in; the tests follow
+#                                         once CMD has passed
 #   APQR_KEEP_TREE=1 scripts/test-debian13.sh   keeps it and says where
 #
 # The Windows release's cache (the cross-built Qt, scripts/windows/cache.sh)
@@ -27,12 +33,19 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 windows=
 test_options=()
-for option in "$@"; do
-    case $option in
+alongside=()
+while [ $# -gt 0 ]; do
+    case $1 in
     --windows) windows=yes ;;
     --skip-repeated) test_options+=(--skip-repeated) ;;
-    *) echo "usage: $0 [--windows] [--skip-repeated]" >&2; exit 2 ;;
+    --while)
+        shift
+        alongside=("$@")
+        break
+        ;;
+    *) echo "usage: $0 [--windows] [--skip-repeated] [--while CMD...]" >&2; exit 2 ;;
     esac
+    shift
 done
 source scripts/windows/cache.sh
 scripts/install-deps.sh debootstrap git
@@ -41,14 +54,30 @@ mirror=${APQR_MIRROR:-http://deb.debian.org/debian}
 origin=$(git rev-parse --show-toplevel)
 tree=$(mktemp -d "${TMPDIR:-/var/tmp}/apqr-debian13.XXXXXX")
 start=$SECONDS
+preparing=
 
 # Something is still mounted in the tree.
 mounted() {
     awk -v t="$tree" '$2 == t || index($2, t "/") == 1 { found = 1 } END { exit !found }' \
         /proc/self/mounts
 }
+# Ends a process and all it started: each is held first, so that it starts
+# nothing more while its children are ended.
+stop_tree() {
+    local child
+    kill -STOP "$1" 2>/dev/null || return 0
+    for child in $(pgrep -P "$1"); do stop_tree "$child"; done
+    kill -KILL "$1" 2>/dev/null || true
+}
 cleanup() {
     local status=$?
+    # A tree still being made: debootstrap runs on this machine, not in it.
+    if [ -n "$preparing" ]; then
+        stop_tree "$preparing"
+        wait "$preparing" 2>/dev/null || true
+        # Its downloads and unpacking may take a moment to let go of the tree.
+        sleep 1
+    fi
     # Whatever the tests left running in the tree (a bus, an X server)
     # would keep its mounts busy.
     for root in /proc/[0-9]*/root; do
@@ -66,45 +95,77 @@ cleanup() {
     elif [ -n "${APQR_KEEP_TREE:-}" ]; then
         echo "test-debian13: the Debian 13 tree stays in $tree"
     else
-        rm -rf "$tree"
+        rm -rf "$tree" "$tree.prepare.log" "$tree.debootstrap.log"
     fi
     echo "test-debian13: $((SECONDS - start)) s in all"
     exit "$status"
 }
 trap cleanup EXIT
 
-echo "== Debian 13 from $mirror into $tree"
-debootstrap --variant=minbase trixie "$tree" "$mirror" >"$tree.debootstrap.log" 2>&1 ||
-    { tail -n 30 "$tree.debootstrap.log" >&2; exit 1; }
-rm -f "$tree.debootstrap.log"
-echo "   $(cat "$tree/etc/debian_version"), $((SECONDS - start)) s"
-
-# What a running system has and a bare tree lacks: processes, devices and
-# their pseudo-terminals (Orca's log is read through one), and name lookup.
-mount -t proc proc "$tree/proc"
-mount -t sysfs sysfs "$tree/sys"
-mount --rbind /dev "$tree/dev"
-mount --make-rslave "$tree/dev"
-cp /etc/resolv.conf "$tree/etc/resolv.conf"
-mkdir -p "$tree/mnt/origin"
-mount --bind -o ro "$origin" "$tree/mnt/origin"
-mount -o remount,bind,ro "$tree/mnt/origin"
-if [ -n "$windows" ]; then
-    mkdir -p "$APQR_CACHE" "$tree$APQR_CACHE_DEFAULT"
-    mount --bind "$APQR_CACHE" "$tree$APQR_CACHE_DEFAULT"
-fi
-
 in_tree() {
     chroot "$tree" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         CI="${CI:-}" APQR_FUZZ_SECONDS="${APQR_FUZZ_SECONDS:-}" "$@"
 }
-echo "== A fresh clone of $(git rev-parse --short HEAD)"
-in_tree bash -c 'set -e
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null
-    git -c safe.directory="*" clone -q /mnt/origin /root/apqr'
+
+# The tree, a fresh clone in it, and what its tests will install; with
+# --windows also the Qt for Windows, built into the cache. None of it runs
+# an Orca, which must be alone on the machine.
+prepare() {
+    echo "== Debian 13 from $mirror into $tree"
+    debootstrap --variant=minbase trixie "$tree" "$mirror" >"$tree.debootstrap.log" 2>&1 ||
+        { tail -n 30 "$tree.debootstrap.log" >&2; exit 1; }
+    rm -f "$tree.debootstrap.log"
+    echo "   $(cat "$tree/etc/debian_version"), $((SECONDS - start)) s"
+
+    # What a running system has and a bare tree lacks: processes, devices and
+    # their pseudo-terminals (Orca's log is read through one), and name lookup.
+    mount -t proc proc "$tree/proc"
+    mount -t sysfs sysfs "$tree/sys"
+    mount --rbind /dev "$tree/dev"
+    mount --make-rslave "$tree/dev"
+    cp /etc/resolv.conf "$tree/etc/resolv.conf"
+    mkdir -p "$tree/mnt/origin"
+    mount --bind -o ro "$origin" "$tree/mnt/origin"
+    mount -o remount,bind,ro "$tree/mnt/origin"
+    if [ -n "$windows" ]; then
+        mkdir -p "$APQR_CACHE" "$tree$APQR_CACHE_DEFAULT"
+        mount --bind "$APQR_CACHE" "$tree$APQR_CACHE_DEFAULT"
+    fi
+
+    echo "== A fresh clone of $(git rev-parse --short HEAD)"
+    in_tree bash -c 'set -e
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null
+        git -c safe.directory="*" clone -q /mnt/origin /root/apqr'
+    # shellcheck disable=SC2016 # expanded by the tree's shell, from its clone
+    in_tree bash -c 'set -e
+        cd /root/apqr
+        source scripts/packages.sh
+        scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" >/dev/null
+        if [ -n "$1" ]; then
+            scripts/install-deps.sh "${WINDOWS_PACKAGES[@]}" >/dev/null
+            scripts/windows/build-qt.sh >/dev/null
+            scripts/windows/build-gtest.sh >/dev/null
+        fi' bash "$windows"
+    echo "   ready after $((SECONDS - start)) s"
+}
+
+if [ ${#alongside[@]} -eq 0 ]; then
+    prepare
+else
+    # Making the tree waits on the mirror, and building Qt keeps the cores
+    # busy without an Orca, so both go on while this machine's own tests run.
+    prepare >"$tree.prepare.log" 2>&1 &
+    preparing=$!
+    echo "== ${alongside[*]}, while the Debian 13 tree is made (log: $tree.prepare.log)"
+    "${alongside[@]}"
+    echo "test-debian13: ${alongside[*]} passed after $((SECONDS - start)) s"
+    wait "$preparing" || { tail -n 60 "$tree.prepare.log" >&2; exit 1; }
+    preparing=
+    cat "$tree.prepare.log"
+fi
 
 echo "== ./test.sh${test_options[*]:+ ${test_options[*]}} on Debian 13"
 in_tree bash -c 'cd /root/apqr && ./test.sh "$@"' bash "${test_options[@]}"
