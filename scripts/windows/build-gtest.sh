@@ -19,7 +19,11 @@ build_gtest() {
         -DCMAKE_TOOLCHAIN_FILE="$APQR_TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
       cmake --build "$work/build" --parallel "$jobs" &&
       DESTDIR=$work/stage cmake --install "$work/build"
-    } >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log" >&2; exit 1; }
+    } >"$work/build.log" 2>&1 || {
+        echo "build-gtest: building GoogleTest failed; the end of build.log:" >&2
+        tail -n 40 "$work/build.log" >&2
+        exit 1
+    }
 }
 
 version=$(dpkg-query -W -f='${Version}' googletest)
