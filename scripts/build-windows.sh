@@ -73,10 +73,6 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 step "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools) for Windows"
 qt=$(scripts/windows/build-qt.sh)
 gtest=$(scripts/windows/build-gtest.sh)
-# Qt's German texts beside the Windows Qt, where QLibraryInfo points the
-# tests, as the host's Qt has them in its own translations folder.
-mkdir -p "$qt/translations"
-cp /usr/share/qt6/translations/qtbase_de.qm "$qt/translations/"
 
 step "apqr for Windows (windows preset)"
 mkdir -p "$build"
