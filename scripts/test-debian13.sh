@@ -24,12 +24,15 @@
 # is the host's, mounted into the tree where the tree's scripts look by
 # default: built once per machine, not once per tree.
 #
-# APQR_MIRROR names another Debian mirror; CI passes through.
+# APQR_MIRROR names another Debian mirror, for the tree and for Qt's source
+# there, APQR_SECURITY_MIRROR another one of the security updates
+# (scripts/windows/build-qt.sh); both and CI pass through into the tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=CI,APQR_MIRROR,APQR_KEEP_TREE,APQR_FUZZ_SECONDS,APQR_CACHE "$0" "$@"
+    exec sudo --preserve-env=CI,APQR_MIRROR,APQR_SECURITY_MIRROR,APQR_KEEP_TREE,APQR_FUZZ_SECONDS,APQR_CACHE \
+        "$0" "$@"
 fi
 windows=
 test_options=()
@@ -105,7 +108,8 @@ trap cleanup EXIT
 in_tree() {
     chroot "$tree" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        CI="${CI:-}" APQR_FUZZ_SECONDS="${APQR_FUZZ_SECONDS:-}" "$@"
+        CI="${CI:-}" APQR_FUZZ_SECONDS="${APQR_FUZZ_SECONDS:-}" \
+        APQR_MIRROR="$mirror" APQR_SECURITY_MIRROR="${APQR_SECURITY_MIRROR:-}" "$@"
 }
 
 # The tree, a fresh clone in it, and what its tests will install; with
