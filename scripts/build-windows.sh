@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes apqr's Windows x86-64 release on Debian 12 or 13, as root, from
-# Debian's packages alone: cross-builds Qt's base module from Debian's source
-# package (once; later runs take it from the cache), builds apqr with the
-# windows preset, runs its unit and window tests under Wine on a virtual X
-# display, packs the zip and the installer, and tries both under Wine.
+# Makes apqr's Windows x86-64 release on Debian 12 or 13 from Debian's
+# packages alone: cross-builds Qt's base module from Debian's source package
+# (once; later runs take it from the cache), builds apqr with the windows
+# preset, runs its unit and window tests under Wine on a virtual X display,
+# packs the zip and the installer, and tries both under Wine. It runs as the
+# user who calls it, so the build tree stays theirs; only installing packages
+# and filling the machine's cache take sudo.
 #
 #   scripts/build-windows.sh            the whole way
 #   scripts/build-windows.sh --no-tests builds and packs only
@@ -11,17 +13,17 @@
 # The release lands in build-windows/release/:
 #   apqr-VERSION-windows-x64.zip, apqr-VERSION-windows-x64-setup.exe
 #
-#   APQR_CACHE   where the cross-built Qt, GoogleTest and the Wine prefix are
-#                kept (scripts/windows/cache.sh)
-#   APQR_MIRROR  the Debian mirror Qt's source package comes from
-#   CI           when "true", the build's and the tests' output goes to logs
-#                in build-windows/ and is shown only where something fails
+#   APQR_CACHE            where the cross-built Qt and GoogleTest are kept,
+#                         and root's Wine prefix (scripts/windows/cache.sh)
+#   APQR_MIRROR           the Debian mirror Qt's source package comes from
+#   APQR_SECURITY_MIRROR  the one of its security updates
+#                         (scripts/windows/build-qt.sh)
+#   CI                    when "true", the build's and the tests' output goes
+#                         to logs in build-windows/ and is shown only where
+#                         something fails
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=CI,APQR_MIRROR,APQR_CACHE,APQR_JOBS "$0" "$@"
-fi
 tests=yes
 case ${1:-} in
 '') ;;
@@ -70,9 +72,21 @@ source scripts/packages.sh
 # plugin renders the icon.
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
+# The cache is the machine's and root's: a user fills it through sudo,
+# unless APQR_CACHE names a place they may write to.
+cache_owner() {
+    local place=$APQR_CACHE
+    while [ ! -e "$place" ]; do place=$(dirname "$place"); done
+    if [ "$(id -u)" -eq 0 ] || [ -w "$place" ]; then
+        "$@"
+    else
+        sudo --preserve-env=APQR_CACHE,APQR_MIRROR,APQR_SECURITY_MIRROR,APQR_JOBS "$@"
+    fi
+}
+
 step "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev-tools) for Windows"
-qt=$(scripts/windows/build-qt.sh)
-gtest=$(scripts/windows/build-gtest.sh)
+qt=$(cache_owner scripts/windows/build-qt.sh)
+gtest=$(cache_owner scripts/windows/build-gtest.sh)
 
 step "apqr for Windows (windows preset)"
 mkdir -p "$build"

@@ -11,15 +11,24 @@
 #                           seconds of starting one
 #   wine-run.sh --stop      ends that server and what runs under it
 #
-#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-VERSION-prefix, see
-#                    scripts/windows/cache.sh)
+#   APQR_WINEPREFIX  the prefix: APQR_CACHE/wine-VERSION-prefix for root
+#                    or whoever owns APQR_CACHE (scripts/windows/cache.sh),
+#                    else apqr/wine-VERSION-prefix in the user's
+#                    XDG_CACHE_HOME (~/.cache)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
 
 # One prefix per Wine release: a newer Wine rewrites an older one's prefix,
 # which the older then cannot use (Debian 12 and 13 may share the cache).
 wine_release=$(wine --version 2>/dev/null | cut -d' ' -f1)
-export WINEPREFIX=${APQR_WINEPREFIX:-$APQR_CACHE/$wine_release-prefix}
+# Wine takes only a prefix that belongs to whoever runs it: the machine's
+# cache is root's, so any other user keeps a prefix of their own.
+if [ "$(id -u)" -eq 0 ] || [ -O "$APQR_CACHE" ]; then
+    prefixes=$APQR_CACHE
+else
+    prefixes=${XDG_CACHE_HOME:-$HOME/.cache}/apqr
+fi
+export WINEPREFIX=${APQR_WINEPREFIX:-$prefixes/$wine_release-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine offers to download its .NET and Internet Explorer stand-ins into a new
 # prefix; neither is wanted, and a dialog would wait for ever.
