@@ -48,6 +48,7 @@ CommandLineOutcome refuse(const std::string& message) {
 CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) {
     std::optional<std::string_view> firstOperand;
     bool optionsEnded = false;
+    bool styleChosen = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || !argument.starts_with('-')) {
@@ -66,6 +67,7 @@ CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) 
         // Qt reads "--option" as "-option".
         const std::string_view qtSpelling =
             argument.starts_with("--") ? argument.substr(1) : argument;
+        if (qtSpelling == "-style" || qtSpelling.starts_with("-style=")) styleChosen = true;
         if (isOneOf(qtSpelling, kQtFlags) || startsWithOneOf(qtSpelling, kQtOptionsWithJoinedValue))
             continue;
         if (isOneOf(qtSpelling, kQtOptionsWithValue)) {
@@ -76,7 +78,7 @@ CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) 
         return refuse(texts::unknownOption(argument));
     }
     if (firstOperand) return refuse(texts::unexpectedArgument(*firstOperand));
-    return {};
+    return {CommandLineAction::OpenWindow, {}, styleChosen};
 }
 
 }  // namespace apqr

@@ -22,6 +22,9 @@ struct CommandLineOutcome {
     CommandLineAction action = CommandLineAction::OpenWindow;
     // What to print, ending in a line feed; empty for OpenWindow.
     std::string text;
+    // The user named a style (-style): it is theirs to keep, even a native
+    // one that ignores our palette.
+    bool styleChosen = false;
 };
 
 // Reads the arguments after the program name, as getopt does: options in

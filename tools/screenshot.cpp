@@ -273,7 +273,7 @@ int main(int argc, char* argv[]) {
     // Never a window on someone's desktop; the picture is the same offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    apqr::ui::setUpApplication(app);
+    apqr::ui::setUpApplication(app, false);
     if (dark) QApplication::setPalette(adwaitaDark());
 
     std::optional<Picture> picture = render();

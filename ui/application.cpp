@@ -67,8 +67,8 @@ void drawWithThePalette() {
     }
 }
 
-void setUpApplication(QApplication& app) {
-    drawWithThePalette();
+void setUpApplication(QApplication& app, bool styleChosen) {
+    if (!styleChosen && !qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE")) drawWithThePalette();
     setApplicationIdentity(app);
     installGermanTexts(app);
     installAccessibleInterfaces();

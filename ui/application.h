@@ -32,7 +32,8 @@ void setApplicationIdentity(QApplication& app);
 void drawWithThePalette();
 
 // Everything the program sets up before its window is created: the above
-// and the interfaces a screen reader gets for our widgets.
-void setUpApplication(QApplication& app);
+// and the interfaces a screen reader gets for our widgets. A style the user
+// chose (-style, or QT_STYLE_OVERRIDE) stays, native or not.
+void setUpApplication(QApplication& app, bool styleChosen);
 
 }  // namespace apqr::ui

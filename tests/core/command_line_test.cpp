@@ -19,12 +19,15 @@ TEST(CommandLine, LeavesQtItsOptionsAndDecidesInOrder) {
         std::vector<std::string_view> arguments;
         CommandLineAction action;
         std::string_view named;  // what a refusal must quote; empty for the others
+        bool styleChosen = false;
     };
     const std::vector<Case> cases{
         {{"-platform", "offscreen"}, OpenWindow, ""},
         // A value belongs to Qt's option, however much it looks like ours.
         {{"--qwindowtitle", "--help"}, OpenWindow, ""},
-        {{"-style=Fusion", "--stylesheet", "a.qss", "-reverse", "--nograb"}, OpenWindow, ""},
+        {{"-style=Fusion", "--stylesheet", "a.qss", "-reverse", "--nograb"}, OpenWindow, "", true},
+        {{"--style", "windowsvista"}, OpenWindow, "", true},
+        {{"-stylesheet", "a.qss"}, OpenWindow, ""},
         {{"--"}, OpenWindow, ""},
         {{"-platform"}, Refuse, "„-platform“"},
         {{"-platform=xcb"}, Refuse, "„-platform=xcb“"},
@@ -38,12 +41,13 @@ TEST(CommandLine, LeavesQtItsOptionsAndDecidesInOrder) {
         // No escape sequence reaches the terminal.
         {{"--a\x1b[2Jb\n"}, Refuse, "„--a?[2Jb?“"},
     };
-    for (const auto& [arguments, action, named] : cases) {
+    for (const auto& [arguments, action, named, styleChosen] : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         const CommandLineOutcome outcome = readCommandLine(arguments);
         EXPECT_EQ(outcome.action, action);
         EXPECT_EQ(outcome.text.empty(), action == OpenWindow);
         EXPECT_NE(outcome.text.find(named), std::string::npos) << outcome.text;
+        EXPECT_EQ(outcome.styleChosen, styleChosen);
     }
 }
 

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(QLocale().language() != QLocale::German);
         QLineEdit plain;
         QVERIFY(entries(&plain).contains(QStringLiteral("&Copy\tCtrl+C")));
-        setUpApplication(*qApp);
+        setUpApplication(*qApp, false);
     }
 
     void defaultLocaleIsGermanGermany() {
