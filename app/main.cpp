@@ -10,6 +10,7 @@
 #include "window/form1.h"
 #ifdef _WIN32
 #include "windows_console.h"
+#include "windows_running.h"
 #endif
 
 namespace {
@@ -35,9 +36,16 @@ bool print(std::FILE* stream, const std::string& text) {
 int main(int argc, char* argv[]) {
     // Read before any application object exists: --help and --version need
     // no display, and a refused argument opens no window.
+#ifdef _WIN32
+    // argv arrives in the ANSI code page, which cannot hold every character
+    // typed; the wide command line holds them all.
+    const std::vector<std::string> typed = apqr::windows::arguments();
+    const std::vector<std::string_view> arguments(typed.begin(), typed.end());
+#else
     const std::span<char*> all(argv, static_cast<std::size_t>(argc));
     const std::vector<std::string_view> arguments(all.empty() ? all.end() : all.begin() + 1,
                                                   all.end());
+#endif
     const apqr::CommandLineOutcome outcome = apqr::readCommandLine(arguments);
     switch (outcome.action) {
         case apqr::CommandLineAction::OpenWindow:
@@ -50,8 +58,11 @@ int main(int argc, char* argv[]) {
             return kExitUsage;
     }
 
+#ifdef _WIN32
+    apqr::windows::markRunning();
+#endif
     QApplication app(argc, argv);
-    apqr::ui::setUpApplication(app);
+    apqr::ui::setUpApplication(app, outcome.styleChosen);
 
     apqr::ui::Form1 form;
     form.show();

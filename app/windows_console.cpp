@@ -1,10 +1,13 @@
-// Command-line answers of a Windows program with windows.
+// The command line of a Windows program with windows: what was typed, and
+// where the answers go.
 #include "windows_console.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <string>
 
@@ -16,6 +19,15 @@ std::wstring wide(std::string_view text) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     std::wstring result(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), length);
+    return result;
+}
+
+std::string utf8(std::wstring_view text) {
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), length, nullptr, nullptr);
     return result;
 }
 
@@ -45,6 +57,15 @@ bool leadsSomewhere(HANDLE handle) {
 }
 
 }  // namespace
+
+std::vector<std::string> arguments() {
+    int count = 0;
+    LPWSTR* const all = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; all != nullptr && i < count; ++i) result.push_back(utf8(all[i]));
+    LocalFree(static_cast<HLOCAL>(all));
+    return result;
+}
 
 bool answer(Stream stream, std::string_view text) {
     const DWORD which = stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;

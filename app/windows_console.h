@@ -3,9 +3,15 @@
 // vanish unless they find one.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace apqr::windows {
+
+// The arguments after the program's name, in UTF-8, as they were typed:
+// read from the wide command line, split as the C runtime splits it.
+std::vector<std::string> arguments();
 
 enum class Stream : unsigned char { Output, Error };
 

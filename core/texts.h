@@ -32,8 +32,15 @@ inline constexpr std::string_view kUsage =
     "  -h, --help      diese Hilfe zeigen und beenden\n"
     "  -v, --version   Name und Version zeigen und beenden\n"
     "\n"
+#ifdef _WIN32
+    // No manual page and no Wayland there; the README travels beside the exe.
+    "Die üblichen Optionen von Qt gelten auch, etwa -qwindowgeometry 800x600\n"
+    "oder -style windowsvista (Windows' eigenes Aussehen statt Fusion);\n"
+    "mehr in README.md neben apqr.exe.\n";
+#else
     "Die üblichen Optionen von Qt gelten auch, etwa -platform wayland,\n"
     "-qwindowgeometry 800x600 oder -style Fusion; mehr in „man apqr“.\n";
+#endif
 inline constexpr std::string_view kCommandLineHint = "Die Optionen nennt „apqr --help“.";
 [[nodiscard]] std::string unknownOption(std::string_view option);
 [[nodiscard]] std::string optionWithoutValue(std::string_view option);
