@@ -81,8 +81,7 @@ cached_build() {
                 if compgen -G "$work/*.log" >/dev/null; then
                     mkdir -p "$failed"
                     mv "$work"/*.log "$failed/"
-                    echo "$kind: building $version failed; its whole logs are in $failed/:" \
-                        "$(cd "$failed" && echo *.log)" >&2
+                    echo "$kind: building $version failed; the whole logs:" "$failed"/*.log >&2
                 fi
                 rm -rf "$work"
                 exit "$status"
