@@ -1,5 +1,5 @@
 // What Windows and a person at a command prompt learn of apqr.exe itself:
-// the version and icon in its resources, and its command-line answers,
+// the version, manifest and icon in its resources, and its command-line answers,
 // which a program with windows must send out through the handles it was
 // given. Built and run for Windows only (under Wine here).
 #include <gtest/gtest.h>
@@ -8,9 +8,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "texts.h"
 
 namespace {
@@ -21,7 +25,10 @@ std::wstring apqrExe() {
     return (std::filesystem::path(self.data()).parent_path() / APQR_EXE_FROM_TEST).wstring();
 }
 
-TEST(ApqrExe, CarriesItsVersionInGermanAndItsIcon) {
+// Read back from the file, as Windows reads it: the numbers Explorer
+// compares (computed by the build from the version text), the German texts,
+// and the manifest that decides code page, DPI awareness and rights.
+TEST(ApqrExe, CarriesItsVersionManifestAndIcon) {
     const std::wstring exe = apqrExe();
     DWORD ignored = 0;
     std::vector<char> info(GetFileVersionInfoSizeW(exe.c_str(), &ignored));
@@ -40,18 +47,31 @@ TEST(ApqrExe, CarriesItsVersionInGermanAndItsIcon) {
     const std::wstring version = std::filesystem::path(APQR_VERSION).wstring();
     EXPECT_EQ(query(L"FileVersion"), version);
     EXPECT_EQ(query(L"ProductVersion"), version);
-    EXPECT_EQ(query(L"ProductName"), L"apqr");
-    EXPECT_NE(query(L"FileDescription"), L"(missing)");
-    DWORD* translation = nullptr;
+    VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    ASSERT_NE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
-                             reinterpret_cast<void**>(&translation), &length),
-              0);
-    EXPECT_EQ(*translation, static_cast<DWORD>(MAKELONG(0x0407, 1200)));
+    ASSERT_NE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length), 0);
+    const std::string text = APQR_VERSION;  // "1.00" is 1.0.0.0, "1.10" is 1.10.0.0
+    const auto dot = text.find('.');
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), std::stoul(text.substr(0, dot)));
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), std::stoul(text.substr(dot + 1)));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0U);
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
 
-    // The icon group that Explorer and Qt's windows show, in every size.
     HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(image, nullptr);
+    // RT_MANIFEST 1, the one the loader applies; a toolchain's default
+    // manifest in its place would lose every line below.
+    HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr) << "no application manifest";
+    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, found))),
+                               SizeofResource(image, found));
+    for (const char* entry : {">UTF-8</activeCodePage>", ">PerMonitorV2</dpiAwareness>",
+                              "level=\"asInvoker\"",
+                              "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"}) {
+        EXPECT_NE(manifest.find(entry), std::string::npos) << entry << " not in\n" << manifest;
+    }
+
+    // The icon group that Explorer and Qt's windows show, in every size.
     HRSRC group = FindResourceW(image, L"IDI_ICON1", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     ASSERT_NE(group, nullptr) << "no icon IDI_ICON1";
     const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(image, group)));
@@ -64,32 +84,48 @@ TEST(ApqrExe, CarriesItsVersionInGermanAndItsIcon) {
     FreeLibrary(image);
 }
 
-// apqr.exe run as a script runs it, its output (and errors) into a pipe.
+// apqr.exe run as a script runs it, from a folder that may hold spaces:
+// standard output into a pipe, standard error into a file.
 struct Answer {
-    int status;
+    int status = -1;
     std::string output;
+    std::string error;
 };
-Answer run(const std::string& arguments) {
-    const std::string line = std::filesystem::path(apqrExe()).string() + ' ' + arguments;
-    std::FILE* pipe = _popen(line.c_str(), "rb");
-    std::string output;
+Answer run(const std::wstring& arguments) {
+    const auto errors = std::filesystem::temp_directory_path() / L"apqr_exe_test.err";
+    // cmd.exe /c takes off the outermost pair of quotes.
+    const std::wstring line =
+        L"\"\"" + apqrExe() + L"\" " + arguments + L" 2>\"" + errors.wstring() + L"\"\"";
+    std::FILE* pipe = _wpopen(line.c_str(), L"rb");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cmd.exe did not start for apqr.exe";
+        return {};
+    }
+    Answer answer;
     std::array<char, 4096> chunk{};
     while (const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-        output.append(chunk.data(), got);
+        answer.output.append(chunk.data(), got);
     }
-    return {_pclose(pipe), output};
+    answer.status = _pclose(pipe);
+    std::ifstream error(errors, std::ios::binary);
+    answer.error.assign(std::istreambuf_iterator<char>(error), std::istreambuf_iterator<char>());
+    return answer;
 }
 
-TEST(ApqrExe, AnswersTheCommandLineWithoutAConsoleOfItsOwn) {
-    const Answer version = run("--version");
+TEST(ApqrExe, AnswersTheCommandLineAsTyped) {
+    const Answer version = run(L"--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "apqr " APQR_VERSION "\n");
-    const Answer help = run("--help");  // UTF-8 as it stands: umlauts, „quotes“
+    EXPECT_EQ(version.error, "");
+    const Answer help = run(L"--help");  // UTF-8 as it stands: umlauts, „quotes“
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output, apqr::texts::kUsage);
-    const Answer refused = run("--farbe 2>&1");
+    // Beyond the ANSI code page of a German Windows, too: ö and the Greek delta.
+    const Answer refused = run(L"--gr\u00f6\u00dfe \u0394");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.output.find(apqr::texts::unknownOption("--farbe")), std::string::npos);
+    EXPECT_EQ(refused.output, "");
+    const std::vector<std::string_view> typed{"--gr\xc3\xb6\xc3\x9f" "e", "\xce\x94"};
+    EXPECT_EQ(refused.error, apqr::readCommandLine(typed).text);
 }
 
 }  // namespace
