@@ -40,9 +40,12 @@ opens_window() {
 }
 # apqr warns when Qt's German texts are missing, naming the folder it looked
 # in: QLibraryInfo's translations path.
-# Qt writes its messages in Windows' ANSI code page, Wine's 1252 here.
+# Qt writes its messages in the program's ANSI code page: UTF-8, as apqr.exe's
+# manifest asks, where Wine follows it, else Wine's 1252.
 german_texts_missing_in() {
-    iconv -f WINDOWS-1252 -t UTF-8 "$said" | grep -qF "fehlen in $1" || { cat "$said" >&2; return 1; }
+    grep -qF "fehlen in $1" "$said" ||
+        iconv -f WINDOWS-1252 -t UTF-8 "$said" | grep -qF "fehlen in $1" ||
+        { cat "$said" >&2; return 1; }
 }
 unix_path() { "${run[@]}" winepath.exe -u "$1" | tail -n 1; }
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\apqr'
