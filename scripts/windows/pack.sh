@@ -4,6 +4,9 @@
 # folder.
 #
 #   pack.sh BUILD_DIR QT_PREFIX OUT_DIR
+#   pack.sh --setup BUILD_DIR STAGE SETUP_EXE [MAKENSIS_OPTION...]
+#                       only the installer, of the folder STAGE (how
+#                       check-release.sh makes an older version to upgrade)
 #
 # Writes OUT_DIR/apqr-VERSION-windows-x64/, its .zip and
 # apqr-VERSION-windows-x64-setup.exe; VERSION is the project's, as the
@@ -11,6 +14,67 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+
+# $1 as a string in an NSIS script.
+nsis_string() {
+    local text=${1//\$/\$\$}
+    printf '%s' "${text//\"/\$\\\"}"
+}
+
+# The installer of the folder $2, as $3, with what the build $1 says of the
+# program (and makensis' options from $4 on): every file by name, so that the
+# uninstaller removes exactly what was installed and nothing a user put
+# beside it.
+make_setup() {
+    local build=$1 stage=$2 setup=$3
+    local rc=$build/app/apqr.rc nsis numbers publisher copyright icon mutex
+    # The version's four numbers, the publisher and the icon as apqr.exe's
+    # resources have them, so that each is written in one place.
+    numbers=$(sed -n 's/^FILEVERSION *\([0-9,]*\)\r*$/\1/p' "$rc")
+    publisher=$(sed -n 's/^ *VALUE "CompanyName", *"\(.*\)"\r*$/\1/p' "$rc")
+    copyright=$(sed -n 's/^ *VALUE "LegalCopyright", *"\(.*\)"\r*$/\1/p' "$rc")
+    icon=$(sed -n 's/^IDI_ICON1 ICON "\(.*\)"\r*$/\1/p' "$rc")
+    # The mutex a running apqr.exe holds.
+    mutex=$(<"$build/windows-mutex")
+    if [ -z "$numbers" ] || [ -z "$publisher" ] || [ -z "$copyright" ] || [ ! -f "$icon" ]; then
+        echo "pack: no version, publisher or icon in $rc" >&2
+        return 1
+    fi
+    nsis=$(mktemp -d "${TMPDIR:-/tmp}/apqr-nsis.XXXXXX")
+    (cd "$stage" && find . -type d | LC_ALL=C sort) | while read -r dir; do
+        dir=${dir#.}
+        echo "SetOutPath \"\$INSTDIR${dir//\//\\}\""
+        find "$stage$dir" -maxdepth 1 -type f | LC_ALL=C sort | while read -r file; do
+            echo "File \"$file\""
+        done
+    done >"$nsis/install.nsh"
+    {
+        (cd "$stage" && find . -type f | LC_ALL=C sort) | while read -r file; do
+            file=${file#.}
+            echo "Delete \"\$INSTDIR${file//\//\\}\""
+        done
+        (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | while read -r dir; do
+            dir=${dir#.}
+            echo "RMDir \"\$INSTDIR${dir//\//\\}\""
+        done
+    } >"$nsis/uninstall.nsh"
+    local status=0
+    makensis -V2 -NOCD -INPUTCHARSET UTF8 "${@:4}" \
+        -DVERSION="$(<"$build/version")" -DVERSION_NUMBERS="${numbers//,/.}" \
+        -DPUBLISHER="$(nsis_string "$publisher")" -DCOPYRIGHT="$(nsis_string "$copyright")" \
+        -DICON="$icon" -DAPP_MUTEX="$(nsis_string "$mutex")" \
+        -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
+        -DINSTALL_FILES="$nsis/install.nsh" -DUNINSTALL_FILES="$nsis/uninstall.nsh" \
+        -DOUTFILE="$setup" "$here/apqr.nsi" || status=$?
+    rm -rf "$nsis"
+    return "$status"
+}
+
+if [ "${1:-}" = --setup ]; then
+    make_setup "$(cd "$2" && pwd)" "$(cd "$3" && pwd)" "${@:4}"
+    exit
+fi
+
 build=$(cd "$1" && pwd)
 qt=$2
 mkdir -p "$3"
@@ -95,33 +159,7 @@ stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
 find "$stage" -exec touch -h -d "@$stamp" {} +
 (cd "$out" && find "$name" | LC_ALL=C sort | zip -q -X -9 "$name.zip" -@)
 
-# The installer: every file by name, so that the uninstaller removes exactly
-# what was installed and nothing a user put beside it.
-nsis=$out/nsis
-rm -rf "$nsis"
-mkdir -p "$nsis"
-(cd "$stage" && find . -type d | LC_ALL=C sort) | while read -r dir; do
-    dir=${dir#.}
-    echo "SetOutPath \"\$INSTDIR${dir//\//\\}\""
-    find "$stage$dir" -maxdepth 1 -type f | LC_ALL=C sort | while read -r file; do
-        echo "File \"$file\""
-    done
-done >"$nsis/install.nsh"
-{
-    (cd "$stage" && find . -type f | LC_ALL=C sort) | while read -r file; do
-        file=${file#.}
-        echo "Delete \"\$INSTDIR${file//\//\\}\""
-    done
-    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | while read -r dir; do
-        dir=${dir#.}
-        echo "RMDir \"\$INSTDIR${dir//\//\\}\""
-    done
-} >"$nsis/uninstall.nsh"
-size_kb=$(du -sk "$stage" | cut -f1)
-makensis -V2 -NOCD -DVERSION="$version" -DSIZE_KB="$size_kb" \
-    -DINSTALL_FILES="$nsis/install.nsh" -DUNINSTALL_FILES="$nsis/uninstall.nsh" \
-    -DOUTFILE="$out/$name-setup.exe" "$here/apqr.nsi"
-rm -rf "$nsis"
+make_setup "$build" "$stage" "$out/$name-setup.exe"
 
 echo "pack: $(du -sh "$stage" | cut -f1) in $stage"
 ls -l "$out/$name.zip" "$out/$name-setup.exe"
