@@ -78,6 +78,7 @@ folder="$place/Mein Ordner ü"
 mkdir -p "$folder"
 unzip -q "$out/$name.zip" -d "$folder"
 check "apqr.exe --version from the unpacked zip" answers_version "$folder/$name/apqr.exe"
+check "README.md beside apqr.exe, where --help points" test -f "$folder/$name/README.md"
 check "the window opens" opens_window "$folder/$name/apqr.exe"
 check "Qt's German texts are found" eval '! grep -q "fehlen in" "$said"'
 # Without them, the warning shows where Qt looks: the folder beside apqr.exe.

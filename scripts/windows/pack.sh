@@ -119,8 +119,11 @@ find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw-strip" --strip-
 # folder there, wherever it is unpacked; no qt.conf is needed.
 cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
 
-# The licences, and where the libraries came from.
 crlf() { sed 's/\r*$/\r/' "$1"; }
+# The manual, where apqr --help points on Windows.
+crlf "$root/README.md" >"$stage/README.md"
+
+# The licences, and where the libraries came from.
 crlf "$root/LICENSE" >"$stage/licenses/apqr-LICENSE.txt"
 crlf /usr/share/common-licenses/LGPL-3 >"$stage/licenses/LGPL-3.txt"
 crlf /usr/share/common-licenses/GPL-3 >"$stage/licenses/GPL-3.txt"
