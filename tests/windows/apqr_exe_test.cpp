@@ -65,9 +65,9 @@ TEST(ApqrExe, CarriesItsVersionManifestAndIcon) {
     ASSERT_NE(found, nullptr) << "no application manifest";
     const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, found))),
                                SizeofResource(image, found));
-    for (const char* entry : {">UTF-8</activeCodePage>", ">PerMonitorV2</dpiAwareness>",
-                              "level=\"asInvoker\"",
-                              "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"}) {
+    for (const char* entry :
+         {">UTF-8</activeCodePage>", ">PerMonitorV2</dpiAwareness>", "level=\"asInvoker\"",
+          "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"}) {
         EXPECT_NE(manifest.find(entry), std::string::npos) << entry << " not in\n" << manifest;
     }
 
@@ -124,7 +124,7 @@ TEST(ApqrExe, AnswersTheCommandLineAsTyped) {
     const Answer refused = run(L"--gr\u00f6\u00dfe \u0394");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output, "");
-    const std::vector<std::string_view> typed{"--gr\xc3\xb6\xc3\x9f" "e", "\xce\x94"};
+    const std::vector<std::string_view> typed{"--größe", "Δ"};
     EXPECT_EQ(refused.error, apqr::readCommandLine(typed).text);
 }
 
