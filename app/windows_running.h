@@ -4,8 +4,8 @@
 
 namespace apqr::windows {
 
-// Holds the mutex whose name the build writes to <build>/windows-mutex, for
-// the installer to look for, until the process ends.
+// Holds the mutex APQR_RUNNING_MUTEX, which the installer looks for (the
+// build hands it the same name), until the process ends.
 void markRunning();
 
 }  // namespace apqr::windows

@@ -1,7 +1,8 @@
 ; The installer of apqr for Windows x86-64, made by scripts/windows/pack.sh:
-;   makensis -DVERSION=… -DVERSION_NUMBERS=… -DPUBLISHER=… -DCOPYRIGHT=…
-;            -DICON=… -DAPP_MUTEX=… -DSIZE_KB=… -DINSTALL_FILES=…
+;   makensis -DVERSION=… -DPROGRAM=… -DSIZE_KB=… -DINSTALL_FILES=…
 ;            -DUNINSTALL_FILES=… -DOUTFILE=… apqr.nsi
+; PROGRAM is the build's app/apqr-setup.nsh: the version's four numbers,
+; publisher, copyright, icon and mutex, as apqr.exe has them.
 ; For the current user alone, without administrator rights, like a program
 ; a user unpacks into a folder of their own.
 Unicode true
@@ -12,6 +13,7 @@ RequestExecutionLevel user
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
+!include "${PROGRAM}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\apqr"
 

@@ -15,31 +15,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-# $1 as a string in an NSIS script.
-nsis_string() {
-    local text=${1//\$/\$\$}
-    printf '%s' "${text//\"/\$\\\"}"
-}
-
 # The installer of the folder $2, as $3, with what the build $1 says of the
 # program (and makensis' options from $4 on): every file by name, so that the
 # uninstaller removes exactly what was installed and nothing a user put
 # beside it.
 make_setup() {
-    local build=$1 stage=$2 setup=$3
-    local rc=$build/app/apqr.rc nsis numbers publisher copyright icon mutex
-    # The version's four numbers, the publisher and the icon as apqr.exe's
-    # resources have them, so that each is written in one place.
-    numbers=$(sed -n 's/^FILEVERSION *\([0-9,]*\)\r*$/\1/p' "$rc")
-    publisher=$(sed -n 's/^ *VALUE "CompanyName", *"\(.*\)"\r*$/\1/p' "$rc")
-    copyright=$(sed -n 's/^ *VALUE "LegalCopyright", *"\(.*\)"\r*$/\1/p' "$rc")
-    icon=$(sed -n 's/^IDI_ICON1 ICON "\(.*\)"\r*$/\1/p' "$rc")
-    # The mutex a running apqr.exe holds.
-    mutex=$(<"$build/windows-mutex")
-    if [ -z "$numbers" ] || [ -z "$publisher" ] || [ -z "$copyright" ] || [ ! -f "$icon" ]; then
-        echo "pack: no version, publisher or icon in $rc" >&2
-        return 1
-    fi
+    local build=$1 stage=$2 setup=$3 nsis
     nsis=$(mktemp -d "${TMPDIR:-/tmp}/apqr-nsis.XXXXXX")
     (cd "$stage" && find . -type d | LC_ALL=C sort) | while read -r dir; do
         dir=${dir#.}
@@ -60,9 +41,7 @@ make_setup() {
     } >"$nsis/uninstall.nsh"
     local status=0
     makensis -V2 -NOCD -INPUTCHARSET UTF8 "${@:4}" \
-        -DVERSION="$(<"$build/version")" -DVERSION_NUMBERS="${numbers//,/.}" \
-        -DPUBLISHER="$(nsis_string "$publisher")" -DCOPYRIGHT="$(nsis_string "$copyright")" \
-        -DICON="$icon" -DAPP_MUTEX="$(nsis_string "$mutex")" \
+        -DVERSION="$(<"$build/version")" -DPROGRAM="$build/app/apqr-setup.nsh" \
         -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
         -DINSTALL_FILES="$nsis/install.nsh" -DUNINSTALL_FILES="$nsis/uninstall.nsh" \
         -DOUTFILE="$setup" "$here/apqr.nsi" || status=$?
