@@ -4,11 +4,16 @@
 # mirror, as root, in a fresh clone of this repository's HEAD, with nothing
 # installed by hand but git for the clone. Uncommitted changes are not in
 # the clone. Needs root (sudo is asked for otherwise) and the network.
+# Or builds only the Windows release there, with Debian 13's Qt: how
+# scripts/build-windows.sh makes it on a machine whose Qt is older.
 #
 #   scripts/test-debian13.sh              a new tree, removed afterwards
 #   scripts/test-debian13.sh --windows    then the Windows release there too
 #                                         (scripts/build-windows.sh), from
 #                                         Debian 13's Qt, the one shipped
+#   scripts/test-debian13.sh --windows-only
+#                                         the Windows release alone, without
+#                                         ./test.sh and its packages
 #   scripts/test-debian13.sh --skip-repeated
 #                                         ./test.sh --skip-repeated there,
 #                                         after Debian 12 passed every gate
@@ -20,6 +25,14 @@
 #                                         once CMD has passed
 #   APQR_KEEP_TREE=1 scripts/test-debian13.sh   keeps it and says where
 #
+# With --windows or --windows-only:
+#   --no-tests        scripts/build-windows.sh --no-tests: builds and packs
+#                     only, nothing under Wine
+#   --release-to DIR  copies the release (zip, installer and the folder they
+#                     were packed from) to DIR on this machine before the
+#                     tree goes, each replacing one of its name; what is
+#                     copied or made belongs to whoever called sudo
+#
 # The Windows release's cache (the cross-built Qt, scripts/windows/cache.sh)
 # is the host's, mounted into the tree where the tree's scripts look by
 # default: built once per machine, not once per tree.
@@ -28,28 +41,49 @@
 # there, APQR_SECURITY_MIRROR another one of the security updates
 # (scripts/windows/build-qt.sh); both and CI pass through into the tree.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
+# Before going to the repository: $0 and a relative --release-to are the
+# caller's, from where they called.
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo --preserve-env=CI,APQR_MIRROR,APQR_SECURITY_MIRROR,APQR_KEEP_TREE,APQR_FUZZ_SECONDS,APQR_CACHE \
         "$0" "$@"
 fi
+usage() {
+    echo "usage: $0 [--windows | --windows-only [--no-tests] [--release-to DIR]]" \
+        "[--skip-repeated] [--while CMD...]" >&2
+    exit 2
+}
+linux=yes
 windows=
 test_options=()
+windows_options=()
+release_to=
 alongside=()
 while [ $# -gt 0 ]; do
     case $1 in
     --windows) windows=yes ;;
+    --windows-only) windows=yes; linux= ;;
     --skip-repeated) test_options+=(--skip-repeated) ;;
+    --no-tests) windows_options+=(--no-tests) ;;
+    --release-to)
+        if [ $# -lt 2 ] || [ -z "$2" ]; then usage; fi
+        shift
+        release_to=$1
+        [[ $release_to == /* ]] || release_to=$PWD/$release_to
+        ;;
     --while)
         shift
         alongside=("$@")
         break
         ;;
-    *) echo "usage: $0 [--windows] [--skip-repeated] [--while CMD...]" >&2; exit 2 ;;
+    *) usage ;;
     esac
     shift
 done
+# Options of a part that does not run would silently do nothing.
+if [ -z "$windows" ] && { [ ${#windows_options[@]} -gt 0 ] || [ -n "$release_to" ]; }; then usage; fi
+if [ -z "$linux" ] && [ ${#test_options[@]} -gt 0 ]; then usage; fi
+cd "$(dirname "$0")/.."
 source scripts/windows/cache.sh
 scripts/install-deps.sh debootstrap git
 
@@ -147,12 +181,14 @@ prepare() {
     in_tree bash -c 'set -e
         cd /root/apqr
         source scripts/packages.sh
-        scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" >/dev/null
-        if [ -n "$1" ]; then
+        packages=("${BUILD_PACKAGES[@]}")
+        [ -z "$1" ] || packages+=("${TEST_PACKAGES[@]}")
+        scripts/install-deps.sh "${packages[@]}" >/dev/null
+        if [ -n "$2" ]; then
             scripts/install-deps.sh "${WINDOWS_PACKAGES[@]}" >/dev/null
             scripts/windows/build-qt.sh >/dev/null
             scripts/windows/build-gtest.sh >/dev/null
-        fi' bash "$windows"
+        fi' bash "$linux" "$windows"
     echo "   ready after $((SECONDS - start)) s"
 }
 
@@ -171,10 +207,36 @@ else
     cat "$tree.prepare.log"
 fi
 
-echo "== ./test.sh${test_options[*]:+ ${test_options[*]}} on Debian 13"
-in_tree bash -c 'cd /root/apqr && ./test.sh "$@"' bash "${test_options[@]}"
-echo "test-debian13: ./test.sh passed on Debian $(cat "$tree/etc/debian_version")"
+# The tree's release, out on this machine before the tree goes. Each entry
+# replaces the one of its name, as scripts/windows/pack.sh replaces them, and
+# everything copied or made belongs to the user who called sudo rather than
+# to root.
+release_out() {
+    local from=$tree/root/apqr/build-windows/release made='' place=$release_to entry name
+    local owner=${SUDO_UID:+$SUDO_UID:${SUDO_GID:-$SUDO_UID}}
+    while [ ! -e "$place" ]; do
+        made=$place
+        place=$(dirname "$place")
+    done
+    mkdir -p "$release_to"
+    for entry in "$from"/*; do
+        name=$(basename "$entry")
+        rm -rf "${release_to:?}/$name"
+        cp -R --preserve=timestamps "$entry" "$release_to/"
+        [ -z "$owner" ] || chown -R "$owner" "$release_to/$name"
+    done
+    [ -z "$owner" ] || [ -z "$made" ] || chown -R "$owner" "$made"
+    echo "test-debian13: the Windows release copied to $release_to:"
+    ls -l "$release_to"/*.zip "$release_to"/*.exe
+}
+
+if [ -n "$linux" ]; then
+    echo "== ./test.sh${test_options[*]:+ ${test_options[*]}} on Debian 13"
+    in_tree bash -c 'cd /root/apqr && ./test.sh "$@"' bash "${test_options[@]}"
+    echo "test-debian13: ./test.sh passed on Debian $(cat "$tree/etc/debian_version")"
+fi
 if [ -n "$windows" ]; then
-    echo "== scripts/build-windows.sh on Debian 13"
-    in_tree bash -c 'cd /root/apqr && scripts/build-windows.sh'
+    echo "== scripts/build-windows.sh${windows_options[*]:+ ${windows_options[*]}} on Debian 13"
+    in_tree bash -c 'cd /root/apqr && scripts/build-windows.sh "$@"' bash "${windows_options[@]}"
+    [ -z "$release_to" ] || release_out
 fi
