@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Makes apqr's Windows x86-64 release on Debian 12 or 13 from Debian's
-# packages alone: cross-builds Qt's base module from Debian's source package
-# (once; later runs take it from the cache), builds apqr with the windows
-# preset, runs its unit and window tests under Wine on a virtual X display,
-# packs the zip and the installer, and tries both under Wine. It runs as the
-# user who calls it, so the build tree stays theirs; only installing packages
-# and filling the machine's cache take sudo.
+# Makes apqr's Windows x86-64 release from Debian's packages alone:
+# cross-builds Qt's base module from Debian's source package of the host's
+# Qt tools (once; later runs take it from the cache), builds apqr with the
+# windows preset, runs its unit and window tests under Wine on a virtual X
+# display, packs the zip and the installer, and tries both under Wine. It
+# runs as the user who calls it, so the build tree stays theirs; only
+# installing packages and filling the machine's cache take sudo.
+#
+# The release needs Qt 6.8 or later: an older Qt gives Windows screen readers
+# (NVDA, Narrator) no announcement of a result. Where the host's Qt tools are
+# older (Debian 12 has 6.4), all of this runs in a fresh Debian 13 tree from
+# the committed HEAD instead (scripts/test-debian13.sh --windows-only), which
+# needs root, debootstrap and the network; uncommitted changes are not in it.
 #
 #   scripts/build-windows.sh            the whole way
 #   scripts/build-windows.sh --no-tests builds and packs only
@@ -30,13 +36,38 @@ case ${1:-} in
 --no-tests) tests= ;;
 *) echo "usage: $0 [--no-tests]" >&2; exit 2 ;;
 esac
+build="build-windows"
+release=$build/release
+
+# qt_tools_too_old: the host's Qt tools are installed and older than 6.8.
+qt_tools_too_old() {
+    local version
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null) || return 1
+    [ -n "$version" ] && dpkg --compare-versions "$version" lt 6.8~
+}
+# The release from Debian 13's Qt, built in a tree of its own and copied out;
+# this script runs there again and finds Qt 6.8.
+build_in_debian13() {
+    echo "build-windows: this machine's Qt tools are $(dpkg-query -W -f='${Version}' qt6-base-dev-tools);" \
+        "built with a Qt older than 6.8, apqr would announce no result to Windows screen readers."
+    echo "build-windows: so it builds in a fresh Debian 13 tree (Qt 6.8) from the committed" \
+        "HEAD $(git rev-parse --short HEAD); uncommitted changes are not in it."
+    if [ -n "$(git status --porcelain)" ]; then
+        echo "build-windows: warning: this working tree has uncommitted changes; the release will lack them" >&2
+    fi
+    local options=(--windows-only --release-to "$release")
+    [ -n "$tests" ] || options+=(--no-tests)
+    # Made by the caller, so that the copied release lands in a folder of theirs.
+    mkdir -p "$release"
+    exec scripts/test-debian13.sh "${options[@]}"
+}
+qt_tools_too_old && build_in_debian13
+
 ci=
 [ "${CI:-}" = true ] && ci=yes
 source scripts/windows/cache.sh
 export APQR_CACHE
 export APQR_JOBS=${APQR_JOBS:-$(nproc)}
-build="build-windows"
-release=$build/release
 
 source scripts/steps.sh
 start=$SECONDS
@@ -71,6 +102,11 @@ source scripts/packages.sh
 # The build machine's Qt builds the tools the Windows build runs; its SVG
 # plugin renders the icon.
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+# A machine that had no Qt tools before has them now.
+if qt_tools_too_old; then
+    trap - EXIT
+    build_in_debian13
+fi
 
 # The cache is the machine's and root's: a user fills it through sudo,
 # unless APQR_CACHE names a place they may write to.
