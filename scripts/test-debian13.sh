@@ -49,7 +49,7 @@ if [ "$(id -u)" -ne 0 ]; then
         "$0" "$@"
 fi
 usage() {
-    echo "usage: $0 [--windows | --windows-only [--no-tests] [--release-to DIR]]" \
+    echo "usage: $0 [--windows | --windows-only] [--no-tests] [--release-to DIR]" \
         "[--skip-repeated] [--while CMD...]" >&2
     exit 2
 }
