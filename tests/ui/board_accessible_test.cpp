@@ -370,6 +370,12 @@ private slots:
                                       "ObjectShow notification " + message};
 #endif
         };
+        // Where the bridge does not name the board's current cell as it takes
+        // the focus (AT-SPI), the board tells it after the table's own event.
+        const auto cellAfterTable = [](const char* cell) {
+            return bridgeFocusesCurrentCell() ? QStringList{}
+                                              : QStringList{QStringLiteral("Focus cell ") + cell};
+        };
         struct Step {
             const char* what;
             std::function<void()> act;
@@ -390,15 +396,16 @@ private slots:
              {"Focus button anhalten"}},
             {"Tab into the board",
              [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); },
-             {"Focus table Tafel der Reste", "Focus cell 0"}},
+             QStringList{"Focus table Tafel der Reste"} + cellAfterTable("0")},
             {"Down", [view] { QTest::keyClick(view, Qt::Key_Down); }, {"Focus cell 25"}},
             {"click on cell 34", [&] { clickCell(34); },
              QStringList{"Focus cell 34"} + editor("A", "34") +
                  QStringList{"TextCaretMoved editor A 34", "TextInserted editor A 34"}},
             {"Escape",
              [view] { QTest::keyClick(view->editor(), Qt::Key_Escape); },
-             {"TextUpdated editor A 34", "Focus table Tafel der Reste", "ObjectHide editor A 34",
-              "Focus cell 34"}},
+             QStringList{"TextUpdated editor A 34", "Focus table Tafel der Reste",
+                         "ObjectHide editor A 34"} +
+                 cellAfterTable("34")},
             {"Enter", [view] { QTest::keyClick(view, Qt::Key_Return); },
              editor("B", "34") +
                  QStringList{"TextCaretMoved editor B 34", "TextInserted editor B 34"}},

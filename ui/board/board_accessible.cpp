@@ -2,6 +2,7 @@
 #include "board/board_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -81,6 +82,13 @@ public:
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Each place its own, where tools find an element by it (UIA's
+        // AutomationId); Qt would give every cell the board's.
+        if (t == QAccessible::Identifier && isValid()) {
+            return QStringLiteral("%1.%2").arg(m_view->objectName()).arg(m_index);
+        }
+#endif
         if (!isResidue()) return {};
         switch (t) {
             case QAccessible::Name:
@@ -303,6 +311,10 @@ private:
 };
 
 }  // namespace
+
+bool bridgeFocusesCurrentCell() {
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
 
 QAccessibleInterface* makeBoardAccessible(BoardView* view) {
     return new BoardAccessible(view);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "board/board_accessible.h"
 #include "board/cell_pixels.h"
 #include "board_geometry.h"
 #include "cell_words.h"
@@ -213,9 +214,10 @@ void BoardView::focusInEvent(QFocusEvent* event) {
     }
     QWidget::focusInEvent(event);
     // Qt tells a screen reader that the board has the focus only after this
-    // handler; the current cell is told after that, or the reader would take
-    // the table for the focus and never speak the cell.
-    m_cellFocusAfterBoards.start();
+    // handler; where the bridge names the table and not its current cell,
+    // the cell is told after that, or the reader would take the table for
+    // the focus and never speak the cell. Told twice, a reader says it twice.
+    if (!bridgeFocusesCurrentCell()) m_cellFocusAfterBoards.start();
 }
 
 void BoardView::focusOutEvent(QFocusEvent* event) {
