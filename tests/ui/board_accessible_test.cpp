@@ -401,8 +401,7 @@ private slots:
             {"click on cell 34", [&] { clickCell(34); },
              QStringList{"Focus cell 34"} + editor("A", "34") +
                  QStringList{"TextCaretMoved editor A 34", "TextInserted editor A 34"}},
-            {"Escape",
-             [view] { QTest::keyClick(view->editor(), Qt::Key_Escape); },
+            {"Escape", [view] { QTest::keyClick(view->editor(), Qt::Key_Escape); },
              QStringList{"TextUpdated editor A 34", "Focus table Tafel der Reste",
                          "ObjectHide editor A 34"} +
                  cellAfterTable("34")},

@@ -311,9 +311,8 @@ __declspec(dllexport) BOOL WINAPI UiaClientsAreListening() {
     return TRUE;
 }
 
-__declspec(dllexport) LRESULT WINAPI
-    UiaReturnRawElementProvider(HWND /*window*/, WPARAM /*wParam*/, LPARAM lParam,
-                                IRawElementProviderSimple* element) {
+__declspec(dllexport) LRESULT WINAPI UiaReturnRawElementProvider(
+    HWND /*window*/, WPARAM /*wParam*/, LPARAM lParam, IRawElementProviderSimple* element) {
     if (static_cast<LONG>(lParam) == UiaRootObjectId && element != nullptr && !g_root) {
         g_root = element;
         openRecorderWindow();
@@ -322,23 +321,22 @@ __declspec(dllexport) LRESULT WINAPI
     return 0;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaHostProviderFromHwnd(HWND /*window*/, IRawElementProviderSimple** provider) {
+__declspec(dllexport) HRESULT WINAPI UiaHostProviderFromHwnd(HWND /*window*/,
+                                                             IRawElementProviderSimple** provider) {
     if (provider == nullptr) return E_INVALIDARG;
     *provider = nullptr;
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseAutomationEvent(IRawElementProviderSimple* element, EVENTID id) {
+__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationEvent(IRawElementProviderSimple* element,
+                                                             EVENTID id) {
     record((id == UIA_AutomationFocusChangedEventId ? "focus" : "event " + std::to_string(id)) +
            "\t" + named(element));
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseAutomationPropertyChangedEvent(IRawElementProviderSimple* element, PROPERTYID id,
-                                           VARIANT /*before*/, VARIANT /*after*/) {
+__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(
+    IRawElementProviderSimple* element, PROPERTYID id, VARIANT /*before*/, VARIANT /*after*/) {
     record("property " + std::to_string(id) + "\t" + named(element));
     return S_OK;
 }
@@ -346,8 +344,8 @@ __declspec(dllexport) HRESULT WINAPI
 // NVDA reads a notification only from an element it can follow up to the
 // window, so the line says where the sender's parents lead.
 __declspec(dllexport) HRESULT WINAPI
-    UiaRaiseNotificationEvent(IRawElementProviderSimple* element, NotificationKind /*kind*/,
-                              NotificationProcessing /*processing*/, BSTR text, BSTR /*activity*/) {
+UiaRaiseNotificationEvent(IRawElementProviderSimple* element, NotificationKind /*kind*/,
+                          NotificationProcessing /*processing*/, BSTR text, BSTR /*activity*/) {
     ComPtr<IRawElementProviderSimple> top = element;
     for (auto parent = navigate(top.Get(), NavigateDirection_Parent); parent;
          parent = navigate(top.Get(), NavigateDirection_Parent)) {

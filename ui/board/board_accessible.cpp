@@ -2,7 +2,6 @@
 #include "board/board_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -311,10 +310,6 @@ private:
 };
 
 }  // namespace
-
-bool bridgeFocusesCurrentCell() {
-    return QGuiApplication::platformName() == QLatin1String("windows");
-}
 
 QAccessibleInterface* makeBoardAccessible(BoardView* view) {
     return new BoardAccessible(view);

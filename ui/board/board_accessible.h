@@ -25,10 +25,4 @@ class BoardView;
 // for a cell that does not exist.
 [[nodiscard]] QAccessibleInterface* accessibleCell(BoardView* view, int index);
 
-// Whether the platform's bridge, told that the board took the focus, names
-// the board's current cell itself: Windows' UI Automation raises the focus
-// on a table's focus child, AT-SPI on the table, after which the cell has
-// to be told.
-[[nodiscard]] bool bridgeFocusesCurrentCell();
-
 }  // namespace apqr::ui

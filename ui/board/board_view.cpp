@@ -2,6 +2,7 @@
 #include "board/board_view.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <utility>
 
-#include "board/board_accessible.h"
 #include "board/cell_pixels.h"
 #include "board_geometry.h"
 #include "cell_words.h"
@@ -204,6 +204,10 @@ QVariant BoardView::inputMethodQuery(Qt::InputMethodQuery query) const {
     // An input method shows what it composes beside the current cell.
     if (query == Qt::ImCursorRectangle) return cellRect(m_currentCell);
     return QWidget::inputMethodQuery(query);
+}
+
+bool bridgeFocusesCurrentCell() {
+    return QGuiApplication::platformName() == QLatin1String("windows");
 }
 
 void BoardView::focusInEvent(QFocusEvent* event) {

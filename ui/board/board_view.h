@@ -15,6 +15,12 @@ class QLineEdit;
 
 namespace apqr::ui {
 
+// Whether the platform's bridge, told that the board took the focus, names
+// the board's current cell itself: Windows' UI Automation raises the focus
+// on a table's focus child, AT-SPI on the table, after which the view tells
+// the cell.
+[[nodiscard]] bool bridgeFocusesCurrentCell();
+
 // picTafel: the board's cells, painted (board_painter.h) instead of a widget
 // per cell, which would cost about half a second per rebuild of 3000 cells,
 // yet behaving as text boxes: hovering a cell shows its index, the board is
