@@ -33,6 +33,7 @@ using namespace std::chrono_literals;
 class RecordedApqr {
 public:
     RecordedApqr() {
+        fs::remove(m_log);
         SetEnvironmentVariableW(L"APQR_UIA_LOG", m_log.c_str());
         // Wine takes its own DLL of that name unless told otherwise.
         std::wstring overrides(4096, L'\0');
@@ -49,6 +50,14 @@ public:
         m_recorder = FindWindowExW(HWND_MESSAGE, nullptr, L"ApqrUiaRecorder", nullptr);
         settle(0);
     }
+
+    ~RecordedApqr() {
+        m_apqr.reset();
+        std::error_code ignored;
+        fs::remove(m_log, ignored);
+    }
+    RecordedApqr(const RecordedApqr&) = delete;
+    RecordedApqr& operator=(const RecordedApqr&) = delete;
 
     [[nodiscard]] bool recording() const { return m_recorder != nullptr; }
     [[nodiscard]] bool running() const { return m_apqr->running(); }
