@@ -1,32 +1,138 @@
-// What a Windows screen reader gets from apqr.exe through UI Automation.
-// apqr.exe runs from a folder of its own with the recorder
-// (uia_recorder.cpp) beside it as uiautomationcore.dll; the test presses
-// keys as a person does and compares what Qt raised and what its providers
-// answer with what NVDA or Narrator must get: the German names, the board
-// as a table, one focus event per move, each result as one notification.
+// What a Windows screen reader gets from apqr.exe through UI Automation,
+// from both ends. Inside apqr's process the recorder (uia_recorder.cpp),
+// beside apqr.exe as uiautomationcore.dll, sees every provider Qt hands out
+// and every event it raises; from a process of its own a client sees what
+// crosses over through the system's uiautomationcore. Both follow the keys
+// of one session, as a person presses them, and compare with what NVDA or
+// Narrator must get: the German names, the board as a table, one focus
+// event per move, each result as one notification.
 // Built for Windows with Qt 6.8 or later and run under Wine.
 #include <gtest/gtest.h>
 #include <uiautomation.h>
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "running_apqr.h"
-
 namespace {
 
-using apqr::windows_test::besideTest;
 namespace fs = std::filesystem;
-using apqr::windows_test::RunningApqr;
+using Microsoft::WRL::ComPtr;
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;
+
+fs::path besideTest(const char* relative) {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    return fs::path(self).parent_path() / relative;
+}
+
+// A key as xdotool names it: "Tab", "Down", "a", "5"; "shift+Tab" holds
+// the first while the second is pressed.
+void pressKey(const std::string& chord) {
+    static const std::pair<const char*, WORD> kKeys[] = {
+        {"Tab", VK_TAB},     {"space", VK_SPACE},  {"Return", VK_RETURN}, {"Escape", VK_ESCAPE},
+        {"Up", VK_UP},       {"Down", VK_DOWN},    {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+        {"shift", VK_SHIFT}, {"ctrl", VK_CONTROL},
+    };
+    const auto code = [](const std::string& name) {
+        for (const auto& [key, value] : kKeys) {
+            if (name == key) return value;
+        }
+        return static_cast<WORD>(std::toupper(static_cast<unsigned char>(name.at(0))));
+    };
+    const auto send = [](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        const bool arrow = key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+        input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (arrow ? KEYEVENTF_EXTENDEDKEY : 0);
+        SendInput(1, &input, sizeof input);
+    };
+    std::vector<WORD> keys;
+    std::stringstream parts(chord);
+    for (std::string part; std::getline(parts, part, '+');) keys.push_back(code(part));
+    for (const WORD key : keys) send(key, false);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) send(*key, true);
+    std::this_thread::sleep_for(20ms);
+}
+
+// apqr.exe copied into a folder of its own with the given files beside it
+// (name in the folder, path beside the test), started there with its
+// window in front; ended and removed with this object.
+class RunningApqr {
+public:
+    explicit RunningApqr(const std::vector<std::pair<std::string, fs::path>>& beside = {})
+        : m_folder(fs::temp_directory_path() / ("apqr-" + std::to_string(GetCurrentProcessId()))) {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        const fs::path exe = m_folder / "apqr.exe";
+        fs::copy_file(besideTest(APQR_EXE_FROM_TEST), exe);
+        for (const auto& [name, path] : beside) fs::copy_file(path, m_folder / name);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring line = L"\"" + exe.wstring() + L"\"";
+        if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           m_folder.c_str(), &startup, &m_process) == 0) {
+            return;
+        }
+        WaitForInputIdle(m_process.hProcess, 30000);
+        for (int tries = 0; tries < 300 && m_window == nullptr; ++tries) {
+            EnumWindows(&RunningApqr::takeWindow, reinterpret_cast<LPARAM>(this));
+            if (m_window == nullptr) std::this_thread::sleep_for(100ms);
+        }
+        if (m_window != nullptr) SetForegroundWindow(m_window);
+    }
+    ~RunningApqr() {
+        if (m_process.hProcess != nullptr) {
+            TerminateProcess(m_process.hProcess, 0);
+            WaitForSingleObject(m_process.hProcess, 10000);
+            CloseHandle(m_process.hProcess);
+            CloseHandle(m_process.hThread);
+        }
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    RunningApqr(const RunningApqr&) = delete;
+    RunningApqr& operator=(const RunningApqr&) = delete;
+
+    [[nodiscard]] const fs::path& folder() const { return m_folder; }
+    // Its main window; null when it did not show one.
+    [[nodiscard]] HWND window() const { return m_window; }
+    [[nodiscard]] bool running() const {
+        return m_process.hProcess != nullptr &&
+               WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+    }
+
+private:
+    static BOOL CALLBACK takeWindow(HWND window, LPARAM self) {
+        auto* apqr = reinterpret_cast<RunningApqr*>(self);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != apqr->m_process.dwProcessId || !IsWindowVisible(window)) return TRUE;
+        apqr->m_window = window;
+        return FALSE;
+    }
+
+    fs::path m_folder;
+    PROCESS_INFORMATION m_process{};
+    HWND m_window = nullptr;
+};
 
 // apqr.exe with the recorder beside it, asked for its root element as a
 // screen reader asks, which makes Qt hand the recorder its providers.
@@ -65,7 +171,7 @@ public:
     // What the keys made Qt raise, once apqr has done with them: the
     // expected number of notifications are in and nothing came for a while.
     Lines press(const Lines& keys, int notifications) {
-        for (const std::string& chord : keys) apqr::windows_test::press(chord);
+        for (const std::string& chord : keys) pressKey(chord);
         return settle(notifications);
     }
 
@@ -139,12 +245,45 @@ struct Step {
     std::vector<std::pair<std::string, Lines>> asked;
 };
 
-// A control as the tree lists it: depth, type, name, description and the
-// identifier Qt makes of the object names on its way up.
-std::string control(int depth, const char* type, const char* name, const char* description,
-                    const std::string& path) {
-    return "tree\t" + std::to_string(depth) + "\t" + type + "\t" + name + "\t" + description +
-           "\tQApplication.Form1" + path;
+// A control as the recorder lists it: its depth in the tree, type, name,
+// description and the path of object names Qt makes its identifier of.
+struct Control {
+    int depth;
+    const char* type;
+    const char* name;
+    const char* description;
+    std::string path;
+};
+
+std::string listed(const Control& control) {
+    return "tree\t" + std::to_string(control.depth) + "\t" + control.type + "\t" + control.name +
+           "\t" + control.description + "\tQApplication.Form1" + control.path;
+}
+
+const std::string kBoard = ".piccontainer.piccontainer.interior";
+const char* const kWindow = "Arithmetische Progressionen in den quadratischen Resten modulo m";
+
+const std::vector<Control> kControls = {
+    {1, "Text", "m =", "", ".Label3"},
+    {1, "Edit", "Modul m", "Modul hier einstellen oder eintragen", ".Text2"},
+    {1, "ScrollBar", "Modul", "", ".VScroll1"},
+    {1, "Edit", "Differenz d", "konstante Differenz der arithm. Progression", ".Text5"},
+    {1, "ScrollBar", "Differenz", "", ".VScroll2"},
+    {1, "Button", "prüfen", "arithmetische Progression mit nebenstehendem d suchen", ".Command5"},
+    {1, "Edit", "Primfaktorzerlegung", "", ".Text3"},
+    {1, "Button", "QR", "Quadratische Reste gelb markieren", ".Command3"},
+    {1, "Button", "arithm. Progression suchen", "sucht arithm. Progression mit minimalem d",
+     ".Command2"},
+    {1, "Button", "nächster Modul mit nur trivialer Progr.", "", ".Command1"},
+    {1, "Button", "anhalten", "anhalten", ".Command4"},
+    {3, "Table", "Tafel der Reste", "", kBoard + ".picTafel"},
+    {3, "ScrollBar", "Tafel blättern", "", kBoard + ".VScroll3"},
+};
+
+Lines listedControls() {
+    Lines lines{listed({0, "Window", kWindow, "", ""})};
+    for (const Control& control : kControls) lines.push_back(listed(control));
+    return lines;
 }
 
 // The board's place (row, column) of m's board as GetItem gives it: the
@@ -182,33 +321,12 @@ std::string numbers(int first, int last, int step) {
     return joined;
 }
 
-const std::string kBoard = ".piccontainer.piccontainer.interior";
 const Lines kAnyFocus{"*"};
 
 // The conversation of the Orca test, m = 51, in NVDA's terms. The box for
-// m starts focused.
+// m starts focused. The client in its own process follows the same keys.
 const std::vector<Step> kSteps = {
-    {{},
-     {},
-     "",
-     {{"tree",
-       {control(0, "Window", "Arithmetische Progressionen in den quadratischen Resten modulo m", "",
-                ""),
-        control(1, "Text", "m =", "", ".Label3"),
-        control(1, "Edit", "Modul m", "Modul hier einstellen oder eintragen", ".Text2"),
-        control(1, "ScrollBar", "Modul", "", ".VScroll1"),
-        control(1, "Edit", "Differenz d", "konstante Differenz der arithm. Progression", ".Text5"),
-        control(1, "ScrollBar", "Differenz", "", ".VScroll2"),
-        control(1, "Button", "prüfen", "arithmetische Progression mit nebenstehendem d suchen",
-                ".Command5"),
-        control(1, "Edit", "Primfaktorzerlegung", "", ".Text3"),
-        control(1, "Button", "QR", "Quadratische Reste gelb markieren", ".Command3"),
-        control(1, "Button", "arithm. Progression suchen",
-                "sucht arithm. Progression mit minimalem d", ".Command2"),
-        control(1, "Button", "nächster Modul mit nur trivialer Progr.", "", ".Command1"),
-        control(1, "Button", "anhalten", "anhalten", ".Command4"),
-        control(3, "Table", "Tafel der Reste", "", kBoard + ".picTafel"),
-        control(3, "ScrollBar", "Tafel blättern", "", kBoard + ".VScroll3")}}}},
+    {{}, {}, "", {{"tree", listedControls()}}},
     {{"ctrl+a", "5", "1", "Tab"}, {"focus\tButton\tQR"}, "", {}},
     {{"space"},
      {},
@@ -265,7 +383,7 @@ TEST(ApqrUia, AKeyboardUsersSessionAsAWindowsScreenReaderGetsIt) {
         SCOPED_TRACE("keys: " + keys);
         const Lines raised = apqr.press(step.keys, step.announced.empty() ? 0 : 1);
         ASSERT_TRUE(apqr.running()) << "apqr.exe ended";
-        if (step.focus != Lines{"*"}) {
+        if (step.focus != kAnyFocus) {
             EXPECT_EQ(only(raised, "focus"), step.focus) << shown(raised);
         }
         const Lines told = step.announced.empty()
@@ -280,6 +398,206 @@ TEST(ApqrUia, AKeyboardUsersSessionAsAWindowsScreenReaderGetsIt) {
                     << request << " did not answer\n    " << line << "\nbut" << shown(answer);
             }
         }
+    }
+}
+
+// From here on a screen reader in a process of its own: Windows' (or
+// Wine's) uiautomationcore between it and apqr, apqr without the recorder.
+
+std::string utf8(BSTR text) {
+    const int wide = static_cast<int>(SysStringLen(text));
+    std::string bytes(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0,
+                                                              nullptr, nullptr)),
+                      '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, wide, bytes.data(), static_cast<int>(bytes.size()),
+                        nullptr, nullptr);
+    return bytes;
+}
+
+// An element as the client reads it: "type<TAB>name" as the recorder
+// writes them, its place, and the index of its parent in the walk.
+struct Element {
+    std::string seen;
+    RECT box{};
+    int parent = -1;
+};
+
+Element describe(IUIAutomationElement* element, int parent) {
+    static const std::pair<CONTROLTYPEID, const char*> kTypes[] = {
+        {UIA_WindowControlTypeId, "Window"},       {UIA_EditControlTypeId, "Edit"},
+        {UIA_ScrollBarControlTypeId, "ScrollBar"}, {UIA_ButtonControlTypeId, "Button"},
+        {UIA_TableControlTypeId, "Table"},         {UIA_DataItemControlTypeId, "DataItem"},
+        {UIA_TextControlTypeId, "Text"},           {UIA_GroupControlTypeId, "Group"},
+    };
+    CONTROLTYPEID type = 0;
+    BSTR name = nullptr;
+    Element described{.seen = "", .parent = parent};
+    element->get_CurrentControlType(&type);
+    element->get_CurrentBoundingRectangle(&described.box);
+    element->get_CurrentName(&name);
+    std::string typeName = std::to_string(type);
+    for (const auto& [id, known] : kTypes) {
+        if (id == type) typeName = known;
+    }
+    described.seen = typeName + "\t" + utf8(name);
+    SysFreeString(name);
+    return described;
+}
+
+// Depth first, as a reader reads the window; bounded, so that a walk going
+// round in circles ends.
+void walk(IUIAutomationTreeWalker* walker, IUIAutomationElement* element, int parent,
+          std::vector<Element>& found) {
+    if (found.size() >= 1000) return;
+    found.push_back(describe(element, parent));
+    const int self = static_cast<int>(found.size()) - 1;
+    ComPtr<IUIAutomationElement> child;
+    walker->GetFirstChildElement(element, &child);
+    while (child != nullptr) {
+        walk(walker, child.Get(), self, found);
+        ComPtr<IUIAutomationElement> next;
+        walker->GetNextSiblingElement(child.Get(), &next);
+        child = next;
+    }
+}
+
+// The focus events as they come in, on a thread of UI Automation's.
+class FocusEvents final : public IUIAutomationFocusChangedEventHandler {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --m_references;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid != IID_IUnknown && iid != __uuidof(IUIAutomationFocusChangedEventHandler)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IUIAutomationFocusChangedEventHandler*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(IUIAutomationElement* sender) override {
+        const std::string seen = "focus\t" + describe(sender, -1).seen;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_seen.push_back(seen);
+        }
+        m_arrived.notify_all();
+        return S_OK;
+    }
+
+    // What the keys raised: the events until `expected` of them are in (5 s
+    // at most), and any more that follow within a moment.
+    Lines after(const Lines& keys, size_t expected) {
+        std::unique_lock lock(m_mutex);
+        const size_t before = m_seen.size();
+        lock.unlock();
+        for (const std::string& chord : keys) pressKey(chord);
+        lock.lock();
+        m_arrived.wait_for(lock, 5s, [&] { return m_seen.size() >= before + expected; });
+        for (size_t count = m_seen.size();
+             m_arrived.wait_for(lock, 700ms, [&] { return m_seen.size() > count; });) {
+            count = m_seen.size();
+        }
+        return {m_seen.begin() + static_cast<std::ptrdiff_t>(before), m_seen.end()};
+    }
+
+private:
+    std::atomic<ULONG> m_references = 1;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    Lines m_seen;
+};
+
+struct ComApartment {
+    ComApartment() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+    ~ComApartment() { CoUninitialize(); }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+};
+
+bool inside(const RECT& box, const RECT& window) {
+    return box.left < box.right && box.top < box.bottom && box.left >= window.left &&
+           box.right <= window.right && box.top >= window.top && box.bottom <= window.bottom;
+}
+
+// Wine 8's client deadlocks navigating below a Qt window; Windows has no
+// such export and runs the test.
+bool oldWine() {
+    const auto proc = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version");
+    if (proc == nullptr) return false;
+    const auto version = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(proc));
+    return std::atoi(version()) < 10;
+}
+
+TEST(ApqrUia, AScreenReaderInAnotherProcessWalksApqrAndFollowsTheFocus) {
+    if (oldWine()) GTEST_SKIP() << "Wine before 10 deadlocks a client below a Qt window";
+    const ComApartment apartment;
+    RunningApqr apqr;
+    ASSERT_NE(apqr.window(), nullptr) << "apqr.exe showed no window";
+    // It opens at its small design size, showing only the upper left of its
+    // controls; a user enlarges it to see them all.
+    ShowWindowAsync(apqr.window(), SW_MAXIMIZE);
+    for (int tries = 0; tries < 50 && IsZoomed(apqr.window()) == FALSE; ++tries) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ComPtr<IUIAutomation> automation;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_PPV_ARGS(&automation))));
+    ComPtr<IUIAutomationElement> root;
+    ASSERT_TRUE(SUCCEEDED(automation->ElementFromHandle(apqr.window(), &root)));
+    // Wine 10 has no ready-made views; the true condition gives the raw one.
+    ComPtr<IUIAutomationCondition> everything;
+    ComPtr<IUIAutomationTreeWalker> walker;
+    ASSERT_TRUE(SUCCEEDED(automation->CreateTrueCondition(&everything)));
+    ASSERT_TRUE(SUCCEEDED(automation->CreateTreeWalker(everything.Get(), &walker)));
+
+    // Every control by type and name, and where it is; the board's cells in
+    // order, named by their residue.
+    std::vector<Element> found;
+    walk(walker.Get(), root.Get(), -1, found);
+    std::string tree;
+    for (const Element& element : found) tree += "\n    " + element.seen;
+    const RECT window = found.front().box;
+    Lines wrong;
+    if (found.front().seen != std::string("Window\t") + kWindow)
+        wrong.push_back(found.front().seen);
+    for (const Control& control : kControls) {
+        const std::string seen = std::string(control.type) + "\t" + control.name;
+        const auto element = std::ranges::find(found, seen, &Element::seen);
+        if (element == found.end() || !inside(element->box, window)) wrong.push_back(seen);
+    }
+    const auto board =
+        std::ranges::find(found, std::string("Table\tTafel der Reste"), &Element::seen);
+    int cells = 0;
+    for (const Element& element : found) {
+        if (element.parent != board - found.begin() || !element.seen.starts_with("DataItem\t")) {
+            continue;
+        }
+        if (element.seen != "DataItem\t" + std::to_string(cells) || !inside(element.box, window)) {
+            wrong.push_back(element.seen);
+        }
+        ++cells;
+    }
+    if (cells == 0) wrong.push_back("no cells");
+    EXPECT_EQ(wrong, Lines{}) << "missing, misnamed or outside the window, in" << tree;
+
+    auto* events = new FocusEvents;
+    ComPtr<IUIAutomationFocusChangedEventHandler> handler;
+    handler.Attach(events);
+    ASSERT_TRUE(SUCCEEDED(automation->AddFocusChangedEventHandler(nullptr, handler.Get())));
+    const std::unique_ptr<IUIAutomation, void (*)(IUIAutomation*)> listening(
+        automation.Get(), [](IUIAutomation* client) { client->RemoveAllEventHandlers(); });
+    for (const Step& step : kSteps) {
+        const bool looked = step.focus != kAnyFocus;
+        const Lines seen = events->after(step.keys, looked ? step.focus.size() : 0);
+        if (looked) {
+            EXPECT_EQ(seen, step.focus) << "after" << shown(step.keys);
+        }
+        ASSERT_TRUE(apqr.running()) << "apqr.exe ended after" << shown(step.keys);
     }
 }
 

@@ -1,12 +1,13 @@
 // A stand-in for Windows' uiautomationcore.dll, put beside apqr.exe by
 // apqr_uia_test. Qt's UI Automation bridge looks its functions up by name
-// on first use, so this one gets every provider Qt hands out and every event
-// it raises, as a screen reader's UIA core would. It writes them, one line
-// each, to the file named by APQR_UIA_LOG, and reads the providers as a
-// client would when the test asks through a message-only window: all of it
-// on apqr's GUI thread, where Qt's providers live. It never loads Wine's own
-// uiautomationcore.dll: with two modules of that name, Qt's later look-ups
-// could land on Wine's.
+// on first use, so this one gets every provider Qt hands out and every
+// event and notification it raises, as a screen reader's UIA core would
+// (property changes, which nothing here reads, fail as where UIA has none,
+// and Qt goes on). It writes them, one line each, to the file named by
+// APQR_UIA_LOG, and reads the providers as a client would when the test asks
+// through a message-only window: all of it on apqr's GUI thread, where Qt's
+// providers live. It never loads Wine's own uiautomationcore.dll: with two
+// modules of that name, Qt's later look-ups could land on Wine's.
 #include <ole2.h>
 #include <uiautomation.h>
 #include <windows.h>
@@ -132,31 +133,22 @@ std::string names(SAFEARRAY* elements) {
     return joined;
 }
 
-// The controls, depth first; the cells are asked by their place instead.
-void walk(const ComPtr<IRawElementProviderSimple>& element, int depth) {
+// The controls, depth first, written down when `listing`; the cells are
+// asked by their place instead. Gives the board, the one table.
+ComPtr<IRawElementProviderSimple> walk(const ComPtr<IRawElementProviderSimple>& element, int depth,
+                                       bool listing) {
     const std::string type = controlType(element.Get());
-    record("tree\t" + std::to_string(depth) + "\t" + type + "\t" +
-           property(element.Get(), UIA_NamePropertyId) + "\t" +
-           property(element.Get(), UIA_FullDescriptionPropertyId) + "\t" +
-           property(element.Get(), UIA_AutomationIdPropertyId));
-    if (type == "Table") return;
+    if (listing) {
+        record("tree\t" + std::to_string(depth) + "\t" + type + "\t" +
+               property(element.Get(), UIA_NamePropertyId) + "\t" +
+               property(element.Get(), UIA_FullDescriptionPropertyId) + "\t" +
+               property(element.Get(), UIA_AutomationIdPropertyId));
+    }
+    if (type == "Table") return element;
+    ComPtr<IRawElementProviderSimple> table;
     for (auto child = navigate(element.Get(), NavigateDirection_FirstChild); child;
          child = navigate(child.Get(), NavigateDirection_NextSibling)) {
-        walk(child, depth + 1);
-    }
-}
-
-ComPtr<IRawElementProviderSimple> board() {
-    ComPtr<IRawElementProviderSimple> table;
-    std::vector<ComPtr<IRawElementProviderSimple>> stack{g_root};
-    while (!stack.empty() && !table) {
-        const auto element = stack.back();
-        stack.pop_back();
-        if (controlType(element.Get()) == "Table") table = element;
-        for (auto child = navigate(element.Get(), NavigateDirection_FirstChild); child;
-             child = navigate(child.Get(), NavigateDirection_NextSibling)) {
-            stack.push_back(child);
-        }
+        if (auto found = walk(child, depth + 1, listing)) table = found;
     }
     return table;
 }
@@ -236,11 +228,8 @@ void answer(const std::string& request) {
     std::istringstream words(request);
     std::string command;
     words >> command;
-    if (command == "tree") {
-        walk(g_root, 0);
-        return;
-    }
-    const auto table = board();
+    const auto table = walk(g_root, 0, command == "tree");
+    if (command == "tree") return;
     if (!table) {
         record(command + "\tno board");
         return;
@@ -332,12 +321,6 @@ __declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationEvent(IRawElementProvider
                                                              EVENTID id) {
     record((id == UIA_AutomationFocusChangedEventId ? "focus" : "event " + std::to_string(id)) +
            "\t" + named(element));
-    return S_OK;
-}
-
-__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(
-    IRawElementProviderSimple* element, PROPERTYID id, VARIANT /*before*/, VARIANT /*after*/) {
-    record("property " + std::to_string(id) + "\t" + named(element));
     return S_OK;
 }
 
