@@ -1,71 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test and gate: the format
-# check, the release build's unit and window tests, clang-tidy, the whole
-# suite once more under ASan/LSan/UBSan, a bounded fuzzing run, the coverage
-# floor, and the install and package checks. Every build treats warnings as
-# errors.
+# The README's test command: installs what is missing, then runs each gate as
+# the CMake workflow preset of its name (CMakePresets.json), in order, and
+# says how long each took. Every build treats warnings as errors.
 #
-#   ./test.sh                  every gate
-#   ./test.sh --skip-repeated  without the gates that judge alike on Debian
-#                              12 and 13 (formatting and clang-tidy from the
-#                              same LLVM, fuzzing, the coverage floor): for
-#                              the second release of a run that has passed
-#                              them on the first, as .ci/run does
+#   ./test.sh                   every gate of this machine: format, release
+#                               (build and every test), tidy, sanitize (every
+#                               test under ASan, LSan and UBSan), fuzz,
+#                               coverage (with its floor) and package (the
+#                               install and the Debian package)
+#   ./test.sh --skip-repeated   without format, tidy, fuzz and coverage, which
+#                               judge alike on Debian 12 and 13: for the
+#                               second release of a run, as .ci/run does
+#   ./test.sh GATE...           those gates, e.g. ./test.sh windows (the
+#                               Windows release: built, tested under Wine,
+#                               packed and tried)
+#   ./test.sh --install-only …  installs what those gates need, nothing more
 set -euo pipefail
 cd "$(dirname "$0")"
-every_gate=yes
-case ${1:-} in
-'') ;;
---skip-repeated) every_gate= ;;
-*) echo "usage: $0 [--skip-repeated]" >&2; exit 2 ;;
-esac
+usage() { echo "usage: $0 [--install-only] [--skip-repeated] [GATE...]" >&2; exit 2; }
+every=(format release tidy sanitize fuzz coverage package)
+repeated=" format tidy fuzz coverage "
+install_only=
+skip_repeated=
+gates=()
+for arg; do
+    case $arg in
+    --install-only) install_only=yes ;;
+    --skip-repeated) skip_repeated=yes ;;
+    -*) usage ;;
+    *) [[ " ${every[*]} windows " == *" $arg "* ]] || usage; gates+=("$arg") ;;
+    esac
+done
+if [ ${#gates[@]} -eq 0 ] || [ -n "$skip_repeated" ]; then
+    for gate in "${every[@]}"; do
+        [ -n "$skip_repeated" ] && [[ $repeated == *" $gate "* ]] && continue
+        gates+=("$gate")
+    done
+fi
+
 source scripts/packages.sh
-packages=("${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
-[ -n "$every_gate" ] && packages+=("${GATE_PACKAGES[@]}" "${COVERAGE_PACKAGES[@]}")
+mapfile -t packages < <(gate_packages "${gates[@]}")
 scripts/install-deps.sh "${packages[@]}"
+[ -z "$install_only" ] || exit 0
+[ -z "$skip_repeated" ] ||
+    echo "test.sh --skip-repeated: no$repeated; they judge alike on Debian 12 and 13 and ran on the other release"
 
-export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
-
-source scripts/steps.sh
-if [ -z "$every_gate" ]; then
-    echo "test.sh --skip-repeated: no formatting check, clang-tidy, fuzzing or coverage floor here; they judge alike on Debian 12 and 13 and run on the other release"
-fi
-
-if [ -n "$every_gate" ]; then
-    step "Formatting (clang-format $LLVM_VERSION)"
-    scripts/check-format.sh
-fi
-
-step "Release build and tests"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
-
-if [ -n "$every_gate" ]; then
-    step "Static analysis (clang-tidy $LLVM_VERSION)"
-    scripts/check-tidy.sh
-fi
-
-step "Whole suite under AddressSanitizer, LeakSanitizer and UBSan"
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
-
-if [ -n "$every_gate" ]; then
-    step "Fuzzing the text readers and the board pipeline"
-    cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs"
-    scripts/run-fuzzers.sh "${APQR_FUZZ_SECONDS:-60}"
-
-    step "Line and branch coverage, at least 95 % of the lines of core/ and ui/"
-    scripts/coverage.sh --floor 95
-fi
-
-if [ -x scripts/check-install.sh ]; then
-    step "Install rules and package"
-    scripts/check-install.sh
-fi
-
-step_summary
-echo "All tests passed."
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+begun=$SECONDS
+times=()
+for gate in "${gates[@]}"; do
+    echo "== $gate"
+    start=$SECONDS
+    cmake --workflow --preset "$gate"
+    times+=("$(printf '%4ds  %s' $((SECONDS - start)) "$gate")")
+done
+echo "Seconds per gate:"
+printf '%s\n' "${times[@]}"
+echo "All gates passed in $((SECONDS - begun)) s: ${gates[*]}"

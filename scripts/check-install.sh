@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Checks what a user gets: installs the release build into a temporary
-# prefix, validates the desktop entry, the AppStream metainfo and the manual
-# page there and runs the program's command line without a display, then
-# builds the Debian package, checks its control fields and contents, composes
-# a software catalogue from it as a distribution would, and runs lintian.
-# Needs the release build (BUILD_DIR, relative to the repository root).
-# A package needs a maintainer: the build's APQR_MAINTAINER when set, else
-# CHECK_MAINTAINER for the duration of the check.
+# Checks what a user gets from a build and its Debian package, made by the
+# package gate (cmake --workflow --preset package): installs the build into a
+# temporary prefix, validates the desktop entry, the AppStream metainfo and
+# the manual page there and runs the program's command line without a
+# display; then checks the package's control fields and contents, composes a
+# software catalogue from it as a distribution would, and runs lintian.
+#
+#   scripts/check-install.sh BUILD_DIR
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
-BUILD_DIR=${BUILD_DIR:-build}
-CHECK_MAINTAINER=${CHECK_MAINTAINER:-apqr package check <package-check@example.org>}
-APP_ID=de.apqr.Apqr
+[ $# -eq 1 ] && [ -f "$1/version" ] || { echo "usage: $0 BUILD_DIR (a configured build)" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream lintian:lintian \
+    man:man-db lexgrog:man-db dpkg-deb:dpkg file:file cpack:cmake; do
+    command -v "${tool%%:*}" >/dev/null ||
+        { echo "check-install: ${tool%%:*} is missing (Debian package ${tool#*:})" >&2; exit 1; }
+done
+version=$(<"$build/version")
+APP_ID=$(<"$build/app-id")
 EXE=apqr
+maintainer=$(sed -n 's/^APQR_MAINTAINER:[A-Z]*=//p' "$build/CMakeCache.txt")
 
 failures=0
 pass() { printf '  ok    %s\n' "$1"; }
@@ -29,48 +34,25 @@ has_no_run_path() { ! readelf -d "$1" | grep -qE '(RPATH|RUNPATH)'; }
 all_non_empty() { for v in "$@"; do [ -n "$v" ] || return 1; done; }
 is_regular_file() { [ -f "$1" ] && [ ! -L "$1" ]; }
 is_png_of_size() { file -b "$1" | grep -q "^PNG image data, $2 x $2,"; }
-
-if [ ! -f "$BUILD_DIR/version" ]; then
-    echo "check-install: no configured build in $BUILD_DIR (run: cmake --preset release && cmake --build --preset release)" >&2
-    exit 1
-fi
-version=$(<"$BUILD_DIR/version")
-
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"; }
-maintainer=$(cached APQR_MAINTAINER)
-borrowed_maintainer=
 tmp=$(mktemp -d)
-cleanup() {
-    # Hand the build back as it was: no maintainer, no package signed by
-    # the check's made-up one.
-    if [ -n "$borrowed_maintainer" ]; then
-        cmake -DAPQR_MAINTAINER= "$BUILD_DIR" >/dev/null 2>&1 || true
-        rm -f "$BUILD_DIR"/apqr_*.deb
-    fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 
-if [ -z "$maintainer" ]; then
-    echo "Without a maintainer the package target must refuse"
-    rm -f "$BUILD_DIR"/apqr_*.deb
-    if cmake --build "$BUILD_DIR" --target package >"$tmp/refusal.log" 2>&1; then
-        fail "package target refuses without APQR_MAINTAINER"
-    else
-        check "package target refuses without APQR_MAINTAINER, naming it" \
-            grep -q 'APQR_MAINTAINER' "$tmp/refusal.log"
-    fi
-    maintainer=$CHECK_MAINTAINER
-    borrowed_maintainer=yes
-    cmake -DAPQR_MAINTAINER="$maintainer" "$BUILD_DIR" >"$tmp/configure.log" 2>&1 ||
-        { cat "$tmp/configure.log" >&2; echo "check-install: configuring with a maintainer failed" >&2; exit 1; }
-    cmake --build "$BUILD_DIR" >"$tmp/build.log" 2>&1 ||
-        { cat "$tmp/build.log" >&2; echo "check-install: build failed" >&2; exit 1; }
+deb=$build/${EXE}_${version}_$(dpkg --print-architecture).deb
+if [ -z "$maintainer" ] || [ ! -f "$deb" ]; then
+    echo "check-install: no package signed by a maintainer in $build; cmake --workflow --preset package makes one" >&2
+    exit 1
+fi
+echo "Without a maintainer cpack must refuse"
+if (cd "$tmp" && cpack -G DEB -D CPACK_PACKAGE_CONTACT= --config "$build/CPackConfig.cmake") \
+    >"$tmp/refusal.log" 2>&1; then
+    fail "cpack refuses without APQR_MAINTAINER"
+else
+    check "cpack refuses without APQR_MAINTAINER, naming it" grep -q 'APQR_MAINTAINER' "$tmp/refusal.log"
 fi
 
 echo "Install into a temporary prefix (version $version)"
-cmake --install "$BUILD_DIR" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; echo "check-install: cmake --install failed" >&2; exit 1; }
 
 desktop=share/applications/$APP_ID.desktop
@@ -202,17 +184,7 @@ timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$EX
     >/dev/full 2>/dev/null || status=$?
 check "apqr --help onto a full disk fails with status 1" test "$status" -eq 1
 
-echo "Build the Debian package"
-rm -f "$BUILD_DIR"/apqr_*.deb
-cmake --build "$BUILD_DIR" --target package >"$tmp/package.log" 2>&1 ||
-    { cat "$tmp/package.log" >&2; echo "check-install: building the package failed" >&2; exit 1; }
-deb=$BUILD_DIR/${EXE}_${version}_$(dpkg --print-architecture).deb
-if [ ! -f "$deb" ]; then
-    echo "check-install: $deb was not made" >&2
-    ls "$BUILD_DIR"/*.deb >&2 2>/dev/null || true
-    exit 1
-fi
-
+echo "The Debian package"
 field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 check "package: Package $EXE" test "$(field Package)" = "$EXE"
@@ -287,8 +259,4 @@ if [ "$failures" -ne 0 ]; then
     echo "check-install: $failures check(s) failed" >&2
     exit 1
 fi
-if [ -n "$borrowed_maintainer" ]; then
-    echo "Install and package checks passed (package signed by \"$maintainer\", removed again)."
-else
-    echo "Install and package checks passed ($deb)."
-fi
+echo "Install and package checks passed ($deb)."

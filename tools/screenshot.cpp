@@ -222,7 +222,7 @@ bool stillShows(const QImage& storedFile, const Picture& now, const char* path, 
     const auto fail = [path](const char* why) {
         std::fprintf(stderr,
                      "apqr_screenshot: %s no longer shows the window (%s); "
-                     "run scripts/update-screenshot.sh\n",
+                     "run cmake --build --preset screenshots\n",
                      path, why);
         return false;
     };
