@@ -4,7 +4,7 @@
 // the scan 1541 … 3000 as a keyboard user starts it. Accessibility is only
 // active on a platform with a bridge, so this runs on X with the AT-SPI bus:
 //
-//   scripts/run-with-atspi.sh ./build/bench/window/bench_accessible
+//   scripts/display.sh --atspi ./build/bench/window/bench_accessible
 //
 // bench/window/scan_with_orca.sh runs the scan once without and once with
 // Orca listening.
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     if (!QAccessible::isActive()) {
         std::fprintf(stderr,
                      "bench_accessible: accessibility is not active; "
-                     "run it under scripts/run-with-atspi.sh\n");
+                     "run it under scripts/display.sh --atspi\n");
         return 1;
     }
 

@@ -70,4 +70,4 @@ echo "with Orca:    $with ms"
 python3 -c "print(\"ratio:        %.2f\" % ($with / $without))"
 echo "Orca idle again $idle s after the press, having presented the scan"
 '
-exec "$root/scripts/run-with-atspi.sh" bash -c "$inner" bash "$bench" "$runs"
+exec "$root/scripts/display.sh" --atspi bash -c "$inner" bash "$bench" "$runs"

@@ -762,10 +762,10 @@ private slots:
     }
 
     // The same with a screen reader reading along, which needs Qt's
-    // accessibility switched on: scripts/run-with-atspi.sh.
+    // accessibility switched on: scripts/display.sh --atspi.
     void aReaderFollowsTheStorm() {
         if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            QSKIP("needs the AT-SPI bus: run under scripts/run-with-atspi.sh");
+            QSKIP("needs the AT-SPI bus: run under scripts/display.sh --atspi");
         installAccessibleInterfaces();
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
         const auto seed =
