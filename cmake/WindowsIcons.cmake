@@ -4,13 +4,7 @@
 # PNGs into Qt's resources as the window icon (ui/).
 #
 # Cross-compiled, the renderer is the build machine's own apqr_icon_png,
-# named by APQR_HOST_ICON_PNG (the windows preset names where
-# scripts/build-windows.sh builds it).
-set(APQR_HOST_ICON_PNG "" CACHE FILEPATH "apqr_icon_png built for the build machine")
-if(NOT EXISTS "${APQR_HOST_ICON_PNG}")
-  message(FATAL_ERROR "The Windows icon needs APQR_HOST_ICON_PNG, the build machine's "
-    "apqr_icon_png (cmake --build --preset windows-host-tools); got '${APQR_HOST_ICON_PNG}'")
-endif()
+# APQR_HOST_ICON_PNG (cmake/Windows.cmake builds it).
 
 set(apqr_drawings ${PROJECT_SOURCE_DIR}/packaging)
 set(apqr_icon_dir ${CMAKE_BINARY_DIR}/icons)
@@ -29,7 +23,7 @@ foreach(size 16 24 32 48 256)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${apqr_icon_dir}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             ${APQR_HOST_ICON_PNG} ${render} ${png}
-    DEPENDS ${drawing} ${APQR_HOST_ICON_PNG}
+    DEPENDS ${drawing} ${APQR_HOST_ICON_PNG} apqr_host_tools
     COMMENT "Rendering the ${size} px icon")
   list(APPEND APQR_WINDOWS_ICON_PNGS ${png})
 endforeach()

@@ -9,12 +9,11 @@ set(CMAKE_C_COMPILER ${APQR_MINGW}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${APQR_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${APQR_MINGW}-windres)
 
-# Qt and GoogleTest built for Windows (scripts/build-windows.sh) sit beside
-# MinGW's own headers and libraries; the host's Linux libraries must never be
-# picked up. Programs (moc, uic, rcc) come from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${APQR_MINGW} ${APQR_WINDOWS_PREFIXES})
+# Qt and GoogleTest built for Windows (cmake/Windows.cmake adds them) sit
+# beside MinGW's own headers and libraries; the host's Linux libraries must
+# never be picked up. Programs (moc, uic, rcc) come from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${APQR_MINGW})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-list(APPEND CMAKE_PREFIX_PATH ${APQR_WINDOWS_PREFIXES})

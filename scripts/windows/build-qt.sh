@@ -3,17 +3,13 @@
 # package of the very version the host's Qt tools (moc, uic, rcc) have, and
 # prints the folder it is installed in. The build takes its time (some twenty
 # minutes on two cores), so it is kept in the cache (scripts/windows/cache.sh)
-# in a folder named by the version and by a hash of the settings below; a
-# second run finds it there.
-#
-#   APQR_CACHE            the cache's root
-#   APQR_MIRROR           the Debian mirror the source package comes from
-#   APQR_SECURITY_MIRROR  the one of Debian's security updates, which few
-#                         mirrors carry (Debian's own by default)
-#   APQR_JOBS             parallel build jobs (all cores)
+# in a folder named by the version and by a hash of the settings below and
+# of this recipe; a second run finds it there.
 set -euo pipefail
 source "$(dirname "$0")/cache.sh"
-mirror=${APQR_MIRROR:-http://deb.debian.org/debian}
+source "$(dirname "$0")/../packages.sh"
+mirror=$DEBIAN_MIRROR
+# Debian's security updates, which few mirrors carry.
 security_mirror=${APQR_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 translations=/usr/share/qt6/translations/qtbase_de.qm
 jobs=${APQR_JOBS:-$(nproc)}
@@ -142,10 +138,8 @@ SOURCES
     cp "$APQR_TOOLCHAIN" "$staged/mingw-w64-x86_64.cmake"
     sed -i "s|$work/toolchain.cmake|$prefix/mingw-w64-x86_64.cmake|g" \
         "$staged/lib/cmake/Qt6/qt.toolchain.cmake"
-    # Qt's German texts, where QLibraryInfo points the tests (the host's Qt
-    # has them in its translations folder too). Kept with the build, which
-    # nothing writes into once it is in place; the release takes its copy
-    # from the host (scripts/windows/pack.sh).
+    # Qt's German texts, where QLibraryInfo points the tests; the release
+    # takes them from here too (scripts/windows/pack.sh).
     mkdir -p "$staged/translations"
     cp "$translations" "$staged/translations/"
     # Where the libraries came from, for the licence note of the release.

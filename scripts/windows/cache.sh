@@ -1,14 +1,15 @@
 # The cache of the Windows release's slow parts, sourced by the scripts that
-# fill or mount it: the cross-built Qt and GoogleTest, and the Wine prefix.
-# It is the machine's, so that each is built once per machine, not per tree.
-# It belongs to root (a user's build fills it through sudo); only root, or
-# whoever owns an APQR_CACHE of their own, keeps the Wine prefix in it.
+# fill or use it: the cross-built Qt and GoogleTest, and the Wine prefix.
+# Each is built once per cache, not per build tree: root's is the machine's
+# (scripts/in-tree.sh lends it to every tree it makes), any other user's is
+# their own, so that nobody needs sudo to fill it.
 # shellcheck shell=bash
 
-# Where the cache lies unless APQR_CACHE names another place. A Debian 13
-# tree of scripts/test-debian13.sh mounts the host's cache here.
-APQR_CACHE_DEFAULT=/var/cache/apqr
-APQR_CACHE=${APQR_CACHE:-$APQR_CACHE_DEFAULT}
+if [ "$(id -u)" -eq 0 ]; then
+    APQR_CACHE=${APQR_CACHE:-/var/cache/apqr}
+else
+    APQR_CACHE=${APQR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/apqr}
+fi
 # The toolchain everything in the cache is built with.
 APQR_TOOLCHAIN=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/mingw-w64-x86_64.cmake
 
@@ -42,8 +43,10 @@ toolchain_compilers() {
 
 # cached_build KIND VERSION MARKER BUILDER SETTING...
 # Prints the folder APQR_CACHE/KIND/VERSION-HASH, HASH taken over the
-# settings, the toolchain file and the compilers it names, so that a change
-# to any of them builds anew. When the file MARKER is not in that folder yet,
+# settings, the toolchain file, the compilers it names and the recipe (every
+# function of the script that builds, this file's included, as bash reads
+# them: a changed comment keeps the key, a changed command does not), so that
+# a change to any of them builds anew. When the file MARKER is not in that folder yet,
 # it runs "BUILDER WORK PREFIX SETTING...", which builds in the new folder
 # WORK, writing its logs there as *.log, and installs for PREFIX with
 # DESTDIR=WORK/stage. Only a complete build is then renamed into place, so an
@@ -56,7 +59,8 @@ cached_build() {
     shift 4
     local cache=$APQR_CACHE/$kind compilers hash prefix work failed status
     compilers=$(toolchain_compilers)
-    hash=$({ printf '%s\n' "$@"; cat "$APQR_TOOLCHAIN"; echo "$compilers"; } | sha256sum | cut -c1-12)
+    hash=$({ printf '%s\n' "$@"; cat "$APQR_TOOLCHAIN"; echo "$compilers"; declare -f; } |
+        sha256sum | cut -c1-12)
     prefix=$cache/$version-$hash
     failed=$prefix.failed
     if [ -f "$prefix/$marker" ]; then

@@ -96,7 +96,7 @@ find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw-strip" --strip-
 # Qt's German texts. With Qt's DLLs beside the program, Qt takes the
 # program's folder as its prefix, so QLibraryInfo reports the translations/
 # folder there, wherever it is unpacked; no qt.conf is needed.
-cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
+cp "$qt/translations/qtbase_de.qm" "$stage/translations/"
 
 crlf() { sed 's/\r*$/\r/' "$1"; }
 # The manual, where apqr --help points on Windows.

@@ -1,39 +1,35 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine as the Windows build's tests want it:
-# in a Wine prefix of its own with fonts, in a virtual desktop on the X
-# display (an Xvfb of its own when there is none), with Qt's variables
-# passed on, and with the program's exit status and its output, in Unix
-# line ends. CMake names it as the emulator of the Windows build's tests.
+# in a Wine prefix of its own with fonts, in a virtual desktop on an X
+# display, with Qt's variables passed on, and with the program's exit status
+# and its output, in Unix line ends. CMake names it as the emulator of the
+# Windows build's tests.
 #
 #   wine-run.sh [--dll-path=DIR:DIR...] PROGRAM.exe [ARGUMENT...]
-#   wine-run.sh --prepare   sets up the prefix and keeps a Wine server
-#                           running for it, which saves every program the
-#                           seconds of starting one
-#   wine-run.sh --stop      ends that server and what runs under it
+#   wine-run.sh --prepare   sets up the prefix and keeps a Wine server and
+#                           an X display of its own running for it (the
+#                           tests' fixture), which saves every program the
+#                           seconds of starting them; without it, programs
+#                           run on the caller's DISPLAY
+#   wine-run.sh --stop      ends that server, what runs under it, and its display
 #
-#   APQR_WINEPREFIX  the prefix: APQR_CACHE/wine-VERSION-prefix for root
-#                    or whoever owns APQR_CACHE (scripts/windows/cache.sh),
-#                    else apqr/wine-VERSION-prefix in the user's
-#                    XDG_CACHE_HOME (~/.cache)
+#   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-VERSION-prefix)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
 
 # One prefix per Wine release: a newer Wine rewrites an older one's prefix,
 # which the older then cannot use (Debian 12 and 13 may share the cache).
 wine_release=$(wine --version 2>/dev/null | cut -d' ' -f1)
-# Wine takes only a prefix that belongs to whoever runs it: the machine's
-# cache is root's, so any other user keeps a prefix of their own.
-if [ "$(id -u)" -eq 0 ] || [ -O "$APQR_CACHE" ]; then
-    prefixes=$APQR_CACHE
-else
-    prefixes=${XDG_CACHE_HOME:-$HOME/.cache}/apqr
-fi
-export WINEPREFIX=${APQR_WINEPREFIX:-$prefixes/$wine_release-prefix}
+export WINEPREFIX=${APQR_WINEPREFIX:-$APQR_CACHE/$wine_release-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine offers to download its .NET and Internet Explorer stand-ins into a new
-# prefix; neither is wanted, and a dialog would wait for ever.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# prefix; neither is wanted, and a dialog would wait for ever. A caller's own
+# overrides come after, so they add to these.
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 ready=$WINEPREFIX/.apqr-ready
+# The display --prepare keeps for the prefix's server.
+display=$WINEPREFIX.display
+display_sh=$(dirname "$0")/../display.sh
 
 # A new prefix, once; the file "ready" marks one that was finished, so that
 # an interrupted set-up is started over.
@@ -80,6 +76,11 @@ REG
 
 case ${1:-} in
 --prepare)
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    "$display_sh" --stop "$display"
+    "$display_sh" --start "$display"
+    source "$display"
+    export DISPLAY
     prepare_prefix
     # Detached from the caller's pipes, or ctest would wait for them: the
     # server, and the services and the desktop that Wine's start-up brings,
@@ -91,6 +92,7 @@ case ${1:-} in
     ;;
 --stop)
     wineserver -k 2>/dev/null || true
+    "$display_sh" --stop "$display"
     exit 0
     ;;
 esac
@@ -100,15 +102,25 @@ if [[ ${1:-} == --dll-path=* ]]; then
     dll_path=${1#--dll-path=}
     shift
 fi
-if [ $# -eq 0 ]; then
-    echo "usage: $0 [--dll-path=DIR:DIR...] PROGRAM.exe [ARGUMENT...]" >&2
+if [ $# -eq 0 ] || [[ $1 == -* ]]; then
+    echo "usage: $0 [--dll-path=DIR:DIR...] PROGRAM.exe [ARGUMENT...] | --prepare | --stop" >&2
     exit 2
 fi
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' "$0" \
-        ${dll_path:+"--dll-path=$dll_path"} "$@"
+# The display --prepare keeps, else the caller's, else one for this run
+# alone (as when ctest lists a test program's tests before any fixture).
+own_display=
+if [ -f "$display" ]; then
+    source "$display"
+elif [ -z "${DISPLAY:-}" ]; then
+    own_display=$(mktemp)
+    # Its server goes with it, so that no later run meets a desktop on a
+    # display that is gone.
+    trap 'wineserver -k 2>/dev/null; "$display_sh" --stop "$own_display"' EXIT
+    "$display_sh" --start "$own_display"
+    source "$own_display"
 fi
+export DISPLAY
 prepare_prefix
 
 # Wine names files in the Unix locale's character set; without UTF-8 a folder
