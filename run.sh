@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
+scripts/install-deps.sh "${BUILD_PACKAGES[@]}"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"

@@ -39,7 +39,7 @@ if [ ${#gates[@]} -eq 0 ] || [ -n "$skip_repeated" ]; then
 fi
 
 source scripts/packages.sh
-mapfile -t packages < <(gate_packages "${gates[@]}")
+mapfile -t packages < <(gate_packages "${gates[@]}" | awk '!seen[$0]++')
 scripts/install-deps.sh "${packages[@]}"
 [ -z "$install_only" ] || exit 0
 [ -z "$skip_repeated" ] ||

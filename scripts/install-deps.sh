@@ -4,6 +4,9 @@
 # package, so that one list serves releases that split a package differently.
 # Quiet and quick when everything is there already.
 set -euo pipefail
+for pkg; do
+    [[ $pkg != -* ]] || { echo "usage: $0 PACKAGE[?]..." >&2; exit 2; }
+done
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then

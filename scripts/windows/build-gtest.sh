@@ -3,6 +3,7 @@
 # googletest package installs, and prints the folder it is installed in. Kept
 # in the cache like Qt (scripts/windows/cache.sh).
 set -euo pipefail
+[ $# -eq 0 ] || { echo "usage: $0 (no arguments; prints where it is kept)" >&2; exit 2; }
 source "$(dirname "$0")/cache.sh"
 jobs=${APQR_JOBS:-$(nproc)}
 

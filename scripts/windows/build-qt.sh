@@ -6,6 +6,7 @@
 # in a folder named by the version and by a hash of the settings below and
 # of this recipe; a second run finds it there.
 set -euo pipefail
+[ $# -eq 0 ] || { echo "usage: $0 (no arguments; prints where it is kept)" >&2; exit 2; }
 source "$(dirname "$0")/cache.sh"
 source "$(dirname "$0")/../packages.sh"
 mirror=$DEBIAN_MIRROR

@@ -11,6 +11,9 @@
 # installer), is OUT_DIR's parent by default, as scripts/build-windows.sh
 # has them.
 set -euo pipefail
+[ $# -ge 2 ] && [ $# -le 3 ] && [ -d "$1" ] ||
+    { echo "usage: $0 OUT_DIR VERSION [BUILD_DIR]" >&2; exit 2; }
+command -v unzip >/dev/null || { echo "check-release: unzip is missing (Debian package unzip)" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(cd "$1" && pwd)
 version=$2

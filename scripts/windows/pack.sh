@@ -14,6 +14,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+usage() { echo "usage: $0 BUILD_DIR QT_PREFIX OUT_DIR | $0 --setup BUILD_DIR STAGE SETUP_EXE [OPTION...]" >&2; exit 2; }
+for tool in makensis:nsis zip:zip x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64; do
+    command -v "${tool%%:*}" >/dev/null ||
+        { echo "pack: ${tool%%:*} is missing (Debian package ${tool#*:})" >&2; exit 1; }
+done
 
 # The installer of the folder $2, as $3, with what the build $1 says of the
 # program (and makensis' options from $4 on): every file by name, so that the
@@ -50,10 +55,12 @@ make_setup() {
 }
 
 if [ "${1:-}" = --setup ]; then
+    [ $# -ge 4 ] || usage
     make_setup "$(cd "$2" && pwd)" "$(cd "$3" && pwd)" "${@:4}"
     exit
 fi
 
+[ $# -eq 3 ] && [ -f "$1/version" ] && [ -d "$2" ] || usage
 build=$(cd "$1" && pwd)
 qt=$2
 mkdir -p "$3"

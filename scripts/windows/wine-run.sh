@@ -16,6 +16,7 @@
 #   APQR_WINEPREFIX  the prefix (APQR_CACHE/wine-VERSION-prefix)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
+command -v wine >/dev/null || { echo "wine-run: wine is missing (Debian package wine)" >&2; exit 1; }
 
 # One prefix per Wine release: a newer Wine rewrites an older one's prefix,
 # which the older then cannot use (Debian 12 and 13 may share the cache).
