@@ -20,15 +20,7 @@ APP_ID=$(<"$build/app-id")
 EXE=apqr
 maintainer=$(sed -n 's/^APQR_MAINTAINER:[A-Z]*=//p' "$build/CMakeCache.txt")
 
-failures=0
-pass() { printf '  ok    %s\n' "$1"; }
-fail() { printf '  FAIL  %s\n' "$1"; failures=$((failures + 1)); }
-# check DESCRIPTION COMMAND...: runs the command quietly, records the result.
-check() {
-    local what=$1
-    shift
-    if "$@" >/dev/null 2>&1; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "$0")/checks.sh"
 is_elf_executable() { [ -x "$1" ] && file -b "$1" | grep -q '^ELF'; }
 has_no_run_path() { ! readelf -d "$1" | grep -qE '(RPATH|RUNPATH)'; }
 all_non_empty() { for v in "$@"; do [ -n "$v" ] || return 1; done; }
@@ -255,8 +247,5 @@ else
 fi
 sed 's/^/        /' "$lintian_out.tags"
 
-if [ "$failures" -ne 0 ]; then
-    echo "check-install: $failures check(s) failed" >&2
-    exit 1
-fi
+checks_done check-install
 echo "Install and package checks passed ($deb)."

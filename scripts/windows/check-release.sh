@@ -8,8 +8,7 @@
 #   check-release.sh OUT_DIR VERSION [BUILD_DIR]
 #
 # BUILD_DIR, the build the release was packed from (for the older version's
-# installer), is OUT_DIR's parent by default, as scripts/build-windows.sh
-# has them.
+# installer), is OUT_DIR's parent by default, as the windows preset has them.
 set -euo pipefail
 [ $# -ge 2 ] && [ $# -le 3 ] && [ -d "$1" ] ||
     { echo "usage: $0 OUT_DIR VERSION [BUILD_DIR]" >&2; exit 2; }
@@ -20,12 +19,7 @@ version=$2
 build=$(cd "${3:-$out/..}" && pwd)
 name=apqr-$version-windows-x64
 run=("$here/wine-run.sh")
-failures=0
-
-check() {
-    if "${@:2}"; then echo "   ok: $1"; else echo "   FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
-fails() { ! "$@"; }
+source "$here/../checks.sh"
 # "apqr --version" answers with the project's version and success.
 answers_version() {
     local answer
@@ -83,7 +77,7 @@ unzip -q "$out/$name.zip" -d "$folder"
 check "apqr.exe --version from the unpacked zip" answers_version "$folder/$name/apqr.exe"
 check "README.md beside apqr.exe, where --help points" test -f "$folder/$name/README.md"
 check "the window opens" opens_window "$folder/$name/apqr.exe"
-check "Qt's German texts are found" eval '! grep -q "fehlen in" "$said"'
+check "Qt's German texts are found" fails grep -q "fehlen in" "$said"
 # Without them, the warning shows where Qt looks: the folder beside apqr.exe.
 rm "$folder/$name/translations/qtbase_de.qm"
 expected=$("${run[@]}" winepath.exe -w "$folder/$name/translations" | tail -n 1)
@@ -133,7 +127,7 @@ before=$(installed_files || true)
 check "the installer refuses silently, with an error" fails "${run[@]}" "$out/$name-setup.exe" /S
 # Run in place (_?=), the uninstaller's own exit code comes back.
 check "the uninstaller likewise" fails "${run[@]}" "$target/uninstall.exe" /S "_?=$local_appdata\\Programs\\apqr"
-check "the installation is untouched" eval '[ "$(installed_files)" = "$before" ]'
+check "the installation is untouched" test "$(installed_files)" = "$before"
 ends
 
 echo "-- the uninstaller, silently"
@@ -146,7 +140,7 @@ for _ in $(seq 60); do
 done
 check "the installation folder is gone" test ! -e "$target"
 check "the Start-menu entry is gone" test ! -e "$shortcut"
-check "the uninstall key is gone" eval '! has_key'
+check "the uninstall key is gone" fails has_key
 
-[ "$failures" -eq 0 ] || { echo "check-release: $failures checks failed" >&2; exit 1; }
+checks_done check-release
 echo "check-release: the zip and the installer work"

@@ -49,7 +49,7 @@ make_setup() {
         -DVERSION="$(<"$build/version")" -DPROGRAM="$build/app/apqr-setup.nsh" \
         -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
         -DINSTALL_FILES="$nsis/install.nsh" -DUNINSTALL_FILES="$nsis/uninstall.nsh" \
-        -DOUTFILE="$setup" "$here/apqr.nsi" || status=$?
+        -DOUTFILE="$setup" "$root/packaging/apqr.nsi" || status=$?
     rm -rf "$nsis"
     return "$status"
 }
