@@ -46,4 +46,6 @@ done
 
 echo "Installing missing packages: ${missing[*]}"
 update
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# dpkg's line for every package unpacked would bury the rest of a log; apt
+# says what failed on standard error.
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
