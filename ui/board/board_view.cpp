@@ -79,7 +79,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent), m_cellEditor(new CellEd
     m_cellFocusAfterBoards.setInterval(0);
     connect(&m_cellFocusAfterBoards, &QTimer::timeout, this, &BoardView::notifyAccessibleFocus);
     connect(m_cellEditor, &CellEditor::textEdited, this, &BoardView::takeEditedText);
-    connect(m_cellEditor, &CellEditor::left, this, &BoardView::goOnFromEdit);
+    connect(m_cellEditor, &CellEditor::exited, this, &BoardView::goOnFromEdit);
 }
 
 void BoardView::setCellStyle(const QFont& font, Qt::Alignment alignment) {
