@@ -171,7 +171,7 @@ void Form1::Form_Load() {
     };
     // Made in this order, columns first, as the window lists its children.
     std::vector<QLabel*> columnHeaders =
-        headerLabels("Label1(0)", geometry::kColumnHeaders, columnHeader);
+        headerLabels("Label1(0)", geometry::kColumns, columnHeader);
     std::vector<QLabel*> rowHeaders = headerLabels("Label2(0)", geometry::kRowHeaders, rowHeader);
     // The board keeps them: it names its table's columns and rows by them.
     m_picTafel->setHeaderLabels(std::move(columnHeaders), std::move(rowHeaders));
