@@ -7,6 +7,7 @@
 
 #include "application.h"
 #include "command_line.h"
+#include "texts.h"
 #include "window/form1.h"
 #ifdef _WIN32
 #include "windows_console.h"
@@ -46,7 +47,12 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string_view> arguments(all.empty() ? all.end() : all.begin() + 1,
                                                   all.end());
 #endif
-    const apqr::CommandLineOutcome outcome = apqr::readCommandLine(arguments);
+#ifdef _WIN32
+    const std::string_view qtOptionsHelp = apqr::texts::kQtOptionsHelpWindows;
+#else
+    const std::string_view qtOptionsHelp = apqr::texts::kQtOptionsHelpPosix;
+#endif
+    const apqr::CommandLineOutcome outcome = apqr::readCommandLine(arguments, qtOptionsHelp);
     switch (outcome.action) {
         case apqr::CommandLineAction::OpenWindow:
             break;
