@@ -1,6 +1,7 @@
-// The command line of a Windows program with windows: what was typed, and
-// where the answers go.
-#include "windows_console.h"
+// apqr.exe's command line: what was typed, and where the answers go.
+// A Windows program with windows starts without a console, so --help,
+// --version and a refusal would vanish unless they find one.
+#include "platform.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -11,7 +12,7 @@
 
 #include <string>
 
-namespace apqr::windows {
+namespace apqr::platform {
 namespace {
 
 std::wstring wide(std::string_view text) {
@@ -58,7 +59,10 @@ bool leadsSomewhere(HANDLE handle) {
 
 }  // namespace
 
-std::vector<std::string> arguments() {
+// argv arrives in the ANSI code page, which cannot hold every character
+// typed; the wide command line holds them all. It is split as the C runtime
+// splits it.
+std::vector<std::string> arguments(std::span<char* const> /*argv*/) {
     int count = 0;
     LPWSTR* const all = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> result;
@@ -67,6 +71,9 @@ std::vector<std::string> arguments() {
     return result;
 }
 
+// Into the file or pipe standard output or error already lead to; else into
+// the console apqr was started from (as UTF-16, so that umlauts survive any
+// code page); else, started without any console, in a message box.
 bool answer(Stream stream, std::string_view text) {
     const DWORD which = stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
     if (HANDLE given = GetStdHandle(which); leadsSomewhere(given)) return writeTo(given, text);
@@ -90,4 +97,4 @@ bool answer(Stream stream, std::string_view text) {
     return MessageBoxW(nullptr, wide(text).c_str(), L"apqr", MB_OK | icon) != 0;
 }
 
-}  // namespace apqr::windows
+}  // namespace apqr::platform

@@ -43,8 +43,9 @@ inline constexpr float kColumnHeader0Left = 600;
 inline constexpr float kColumnHeader0Top = 240;
 inline constexpr float kRowHeader0Left = 0;
 inline constexpr float kRowHeader0Top = 720;
-inline constexpr int kColumnHeaders = 25;  // 0 … 24
-inline constexpr int kRowHeaders = 21;     // 0, 25, … 500
+// A column header stands above each of the kColumns columns; row headers
+// stand beside the first rows only.
+inline constexpr int kRowHeaders = 21;  // 0, 25, … 500
 
 // The board panel: its width never changes, its height grows by 20 % steps
 // and is kept in units of its frame panel, one unit = 100 twips.

@@ -20,10 +20,6 @@ struct Cell {
     float width = 0;
     float height = 0;
     std::string text;
-
-    // Derived, so a cell holds no string for it; defined with all else a
-    // cell says, in cell_words.cpp.
-    [[nodiscard]] std::string tooltip() const;
 };
 
 }  // namespace apqr

@@ -43,8 +43,4 @@ std::string cellData(const Cell& cell, CellRole role) {
     return std::string(meaningOf(cell.color));
 }
 
-std::string Cell::tooltip() const {
-    return cellData(*this, CellRole::ToolTip);
-}
-
 }  // namespace apqr

@@ -45,7 +45,8 @@ CommandLineOutcome refuse(const std::string& message) {
 
 }  // namespace
 
-CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) {
+CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments,
+                                   std::string_view qtOptionsHelp) {
     std::optional<std::string_view> firstOperand;
     bool optionsEnded = false;
     bool styleChosen = false;
@@ -60,7 +61,7 @@ CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments) 
             continue;
         }
         if (argument == "-h" || argument == "--help")
-            return {CommandLineAction::PrintHelp, std::string(texts::kUsage)};
+            return {CommandLineAction::PrintHelp, texts::usage(qtOptionsHelp)};
         if (argument == "-v" || argument == "--version")
             return {CommandLineAction::PrintVersion, "apqr " APQR_VERSION "\n"};
 

@@ -31,6 +31,9 @@ struct CommandLineOutcome {
 // order, the first of --help, --version or a bad option decides; an operand
 // (anything not an option, and everything after "--") is refused only when
 // no option decided first, so that "apqr datei --help" still helps.
-[[nodiscard]] CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments);
+// --help prints texts::usage(qtOptionsHelp): the platform's paragraph on
+// Qt's options (texts.h) closes it.
+[[nodiscard]] CommandLineOutcome readCommandLine(std::span<const std::string_view> arguments,
+                                                 std::string_view qtOptionsHelp);
 
 }  // namespace apqr

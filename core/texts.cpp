@@ -69,6 +69,10 @@ std::string quoted(std::string_view argument) {
 
 }  // namespace
 
+std::string usage(std::string_view qtOptionsHelp) {
+    return std::string(kUsageHead).append(qtOptionsHelp);
+}
+
 std::string unknownOption(std::string_view option) {
     return "apqr: unbekannte Option " + quoted(option);
 }

@@ -4,6 +4,7 @@
 
 #include "board_geometry.h"
 #include "board_helpers.h"
+#include "cell_words.h"
 #include "form_load.h"
 
 namespace apqr {
@@ -12,8 +13,7 @@ namespace {
 using testing::Form;
 
 TEST(StartUp, CellOneMovesBesideCellZeroAndTheBoardIsNotBuilt) {
-    Board fresh;
-    EXPECT_EQ(fresh.cell(1).left, 1200);
+    EXPECT_EQ(Board().cell(1).left, 1200);
 
     Form form;
     EXPECT_EQ(form.state.m, 2);
@@ -21,7 +21,7 @@ TEST(StartUp, CellOneMovesBesideCellZeroAndTheBoardIsNotBuilt) {
     EXPECT_EQ(form.board.cell(1).left, 1144.5F);
     for (const Cell& cell : form.board.cells()) {
         EXPECT_EQ(cell.color, CellColor::Default);
-        EXPECT_EQ(cell.text, cell.tooltip());
+        EXPECT_EQ(cell.text, cellData(cell, CellRole::ToolTip));
     }
     EXPECT_EQ(form.board.text2(), "2");
     EXPECT_EQ(form.board.text5(), "2");
@@ -42,7 +42,7 @@ TEST(HeaderLabels, StandAboveTheColumnsAndBesideTheRows) {
     Form form;
     ASSERT_TRUE(form.build("600").ok());
     for (int r = 0; r < geometry::kRowHeaders; ++r) {
-        EXPECT_EQ(rowHeader(r).caption, form.board.cell(25 * r).tooltip());
+        EXPECT_EQ(rowHeader(r).caption, cellData(form.board.cell(25 * r), CellRole::ToolTip));
         EXPECT_NEAR(rowHeader(r).top, form.board.cell(25 * r).top + 120, 0.01);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board_helpers.h"
+#include "cell_words.h"
 #include "progression_search.h"
 #include "text_conversions.h"
 #include "texts.h"
@@ -143,19 +144,18 @@ TEST(BuildBoard, ARebuildClearsEveryRedCellAndText) {
 TEST(Geometry, RowsHold25CellsAtAPitchOf10PercentMore) {
     Form form;
     ASSERT_TRUE(form.build("80").ok());
-    const Board& b = form.board;
-    EXPECT_EQ(b.cell(2).left, 1689);
-    EXPECT_EQ(b.cell(24).left, 600 + 24 * 544.5F);
-    EXPECT_EQ(b.cell(24).top, 600);
-    EXPECT_EQ(b.cell(25).left, 600);
-    EXPECT_EQ(b.cell(25).top, 1012.5F);
-    EXPECT_EQ(b.cell(79).top, 600 + 3 * 412.5F);
-    EXPECT_EQ(b.cell(79).left, 600 + 4 * 544.5F);
-    for (const Cell& cell : b.cells()) {
+    EXPECT_EQ(form.board.cell(2).left, 1689);
+    EXPECT_EQ(form.board.cell(24).left, 600 + 24 * 544.5F);
+    EXPECT_EQ(form.board.cell(24).top, 600);
+    EXPECT_EQ(form.board.cell(25).left, 600);
+    EXPECT_EQ(form.board.cell(25).top, 1012.5F);
+    EXPECT_EQ(form.board.cell(79).top, 600 + 3 * 412.5F);
+    EXPECT_EQ(form.board.cell(79).left, 600 + 4 * 544.5F);
+    for (const Cell& cell : form.board.cells()) {
         EXPECT_EQ(cell.width, 495);
         EXPECT_EQ(cell.height, 375);
         EXPECT_TRUE(cell.visible);
-        EXPECT_EQ(cell.tooltip(), std::to_string(cell.index));
+        EXPECT_EQ(cellData(cell, CellRole::ToolTip), std::to_string(cell.index));
     }
 }
 

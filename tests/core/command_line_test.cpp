@@ -18,7 +18,7 @@ TEST(CommandLine, LeavesQtItsOptionsAndDecidesInOrder) {
     struct Case {
         std::vector<std::string_view> arguments;
         CommandLineAction action;
-        std::string_view named;  // what a refusal must quote; empty for the others
+        std::string_view named;  // what a refusal quotes or --help carries; else empty
         bool styleChosen = false;
     };
     const std::vector<Case> cases{
@@ -33,7 +33,7 @@ TEST(CommandLine, LeavesQtItsOptionsAndDecidesInOrder) {
         {{"-platform=xcb"}, Refuse, "„-platform=xcb“"},
         {{"---reverse"}, Refuse, "„---reverse“"},
         // Options first, as getopt does; an operand only when none decided.
-        {{"datei", "--help"}, PrintHelp, ""},
+        {{"datei", "--help"}, PrintHelp, "Qt-Absatz\n"},
         {{"--bogus", "--help"}, Refuse, "„--bogus“"},
         {{"--version", "--bogus"}, PrintVersion, ""},
         {{"--", "--help"}, Refuse, "„--help“"},
@@ -43,7 +43,7 @@ TEST(CommandLine, LeavesQtItsOptionsAndDecidesInOrder) {
     };
     for (const auto& [arguments, action, named, styleChosen] : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
-        const CommandLineOutcome outcome = readCommandLine(arguments);
+        const CommandLineOutcome outcome = readCommandLine(arguments, "Qt-Absatz\n");
         EXPECT_EQ(outcome.action, action);
         EXPECT_EQ(outcome.text.empty(), action == OpenWindow);
         EXPECT_NE(outcome.text.find(named), std::string::npos) << outcome.text;

@@ -119,13 +119,13 @@ TEST(ApqrExe, AnswersTheCommandLineAsTyped) {
     EXPECT_EQ(version.error, "");
     const Answer help = run(L"--help");  // UTF-8 as it stands: umlauts, „quotes“
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output, apqr::texts::kUsage);
+    EXPECT_EQ(help.output, apqr::texts::usage(apqr::texts::kQtOptionsHelpWindows));
     // Beyond the ANSI code page of a German Windows, too: ö and the Greek delta.
     const Answer refused = run(L"--gr\u00f6\u00dfe \u0394");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output, "");
     const std::vector<std::string_view> typed{"--größe", "Δ"};
-    EXPECT_EQ(refused.error, apqr::readCommandLine(typed).text);
+    EXPECT_EQ(refused.error, apqr::readCommandLine(typed, apqr::texts::kQtOptionsHelpWindows).text);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent), m_cellEditor(new CellEd
     m_cellFocusAfterBoards.setInterval(0);
     connect(&m_cellFocusAfterBoards, &QTimer::timeout, this, &BoardView::notifyAccessibleFocus);
     connect(m_cellEditor, &CellEditor::textEdited, this, &BoardView::takeEditedText);
-    connect(m_cellEditor, &CellEditor::left, this, &BoardView::goOnFromEdit);
+    connect(m_cellEditor, &CellEditor::exited, this, &BoardView::goOnFromEdit);
 }
 
 void BoardView::setCellStyle(const QFont& font, Qt::Alignment alignment) {
@@ -88,20 +88,21 @@ void BoardView::setCellStyle(const QFont& font, Qt::Alignment alignment) {
     update();
 }
 
-void BoardView::setHeaderLabels(std::vector<QLabel*> label1, std::vector<QLabel*> label2) {
-    m_label1 = std::move(label1);
-    m_label2 = std::move(label2);
+void BoardView::setHeaderLabels(std::vector<QLabel*> columnHeaders,
+                                std::vector<QLabel*> rowHeaders) {
+    m_columnHeaders = std::move(columnHeaders);
+    m_rowHeaders = std::move(rowHeaders);
 }
 
 QLabel* BoardView::columnHeader(int column) const {
-    return column >= 0 && column < static_cast<int>(m_label1.size())
-               ? m_label1[static_cast<std::size_t>(column)]
+    return column >= 0 && column < static_cast<int>(m_columnHeaders.size())
+               ? m_columnHeaders[static_cast<std::size_t>(column)]
                : nullptr;
 }
 
 QLabel* BoardView::rowHeader(int row) const {
-    return row >= 0 && row < static_cast<int>(m_label2.size())
-               ? m_label2[static_cast<std::size_t>(row)]
+    return row >= 0 && row < static_cast<int>(m_rowHeaders.size())
+               ? m_rowHeaders[static_cast<std::size_t>(row)]
                : nullptr;
 }
 

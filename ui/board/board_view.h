@@ -44,7 +44,7 @@ public:
     // Takes the column and row header labels (Label1, Label2), which name
     // the table's columns and rows for a screen reader; the view is their
     // one keeper.
-    void setHeaderLabels(std::vector<QLabel*> label1, std::vector<QLabel*> label2);
+    void setHeaderLabels(std::vector<QLabel*> columnHeaders, std::vector<QLabel*> rowHeaders);
     // The part of the view in sight, in its own pixels, as the pane that
     // shows it says: a page of the paging keys is as high, and a cell outside
     // it is off screen.
@@ -109,8 +109,8 @@ private:
     // Tells of the current cell once Qt has told of the board's focus.
     QTimer m_cellFocusAfterBoards;
     int m_currentCell = 0;
-    std::vector<QLabel*> m_label1;  // column headers 0 … 24
-    std::vector<QLabel*> m_label2;  // row headers 0, 25, … 500
+    std::vector<QLabel*> m_columnHeaders;  // 0 … 24
+    std::vector<QLabel*> m_rowHeaders;     // 0, 25, … 500
 };
 
 }  // namespace apqr::ui

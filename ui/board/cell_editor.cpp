@@ -216,7 +216,7 @@ bool CellEditor::keyPress(QKeyEvent* event) {
 
 bool CellEditor::leaveTo(Exit exit) {
     close(true);
-    emit left(exit);
+    emit exited(exit);
     return true;
 }
 

@@ -75,7 +75,7 @@ signals:
     void textEdited(int index, const QString& text);
     // The edit ended, its text kept, for somewhere the board takes the user
     // to (Tab, Backtab, Up, Down in the box).
-    void left(CellEditor::Exit exit);
+    void exited(CellEditor::Exit exit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -170,10 +170,11 @@ void Form1::Form_Load() {
         return labels;
     };
     // Made in this order, columns first, as the window lists its children.
-    std::vector<QLabel*> label1 = headerLabels("Label1(0)", geometry::kColumnHeaders, columnHeader);
-    std::vector<QLabel*> label2 = headerLabels("Label2(0)", geometry::kRowHeaders, rowHeader);
+    std::vector<QLabel*> columnHeaders =
+        headerLabels("Label1(0)", geometry::kColumns, columnHeader);
+    std::vector<QLabel*> rowHeaders = headerLabels("Label2(0)", geometry::kRowHeaders, rowHeader);
     // The board keeps them: it names its table's columns and rows by them.
-    m_picTafel->setHeaderLabels(std::move(label1), std::move(label2));
+    m_picTafel->setHeaderLabels(std::move(columnHeaders), std::move(rowHeaders));
 }
 
 void Form1::VScroll1_Change(int value) {
