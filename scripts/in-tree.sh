@@ -10,7 +10,8 @@
 #   scripts/in-tree.sh --remove SUITE
 #
 # The tree stays between calls, so that one call can prepare what the next
-# uses; --fresh makes it anew, --remove ends it. --out copies the clone's
+# uses, and its clone is brought to this checkout's HEAD at each; --fresh
+# makes it anew, --remove ends it. --out copies the clone's
 # PATH (a file or folder) to this checkout's PATH afterwards, owned by the
 # caller. The mounts a call makes (/proc, /sys, /dev, the machine's cache of
 # slow builds /var/cache/apqr, which every tree shares) and the processes it
@@ -79,12 +80,15 @@ if [ -n "$fresh" ] || [ ! -f "$tree/.apqr-ready" ]; then
         debootstrap --variant=minbase "$suite" "$tree" "$DEBIAN_MIRROR" >"$log" 2>&1 ||
         { tail -n 30 "$log" >&2; rm -f "$log"; exit 1; }
     rm -f "$log"
-    [ -z "$(git status --porcelain)" ] ||
-        echo "in-tree: warning: uncommitted changes here are not in the tree's clone" >&2
-    echo "in-tree: Debian $(cat "$tree/etc/debian_version"), a clone of $(git rev-parse --short HEAD)"
     as_root git -c safe.directory='*' clone -q "$PWD" "$tree/root/apqr"
     as_root touch "$tree/.apqr-ready"
 fi
+# The clone follows this checkout's HEAD at every call, and keeps its builds.
+as_root git -c safe.directory='*' -C "$tree/root/apqr" fetch -q "$PWD" HEAD
+as_root git -c safe.directory='*' -C "$tree/root/apqr" checkout -q --detach FETCH_HEAD
+[ -z "$(git status --porcelain)" ] ||
+    echo "in-tree: warning: uncommitted changes here are not in the tree's clone" >&2
+echo "in-tree: Debian $(cat "$tree/etc/debian_version"), at $(git rev-parse --short HEAD)"
 
 start=$SECONDS
 settings=()
