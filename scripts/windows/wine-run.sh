@@ -111,7 +111,7 @@ fi
 # The display --prepare keeps, else the caller's, else one for this run
 # alone (as when ctest lists a test program's tests before any fixture).
 own_display=
-if [ -f "$display" ]; then
+if [ -f "$display" ] && kill -0 "$(sed -n 's/.* XVFB=//p' "$display")" 2>/dev/null; then
     source "$display"
 elif [ -z "${DISPLAY:-}" ]; then
     own_display=$(mktemp)
