@@ -56,6 +56,7 @@ if(APQR_BUILD_UI)
 endif()
 
 # Coverage of core/, ui/ and app/ by line and branch, per file and in all.
+# (gcovr replaces the file it writes a report to: never name /dev/null.)
 # Branches that only a thrown exception would take, and those gcc adds on
 # lines without code, do not count. The floor holds for core/ and ui/; no
 # test starts main() in app/.
@@ -75,10 +76,10 @@ if(CMAKE_CXX_FLAGS MATCHES "--coverage")
     COMMAND ${gcovr} --filter core/ --filter ui/ --filter app/ --branches ${CMAKE_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E echo "core/, at least ${APQR_COVERAGE_FLOOR} % of the lines:"
     COMMAND ${gcovr} --filter core/ --fail-under-line ${APQR_COVERAGE_FLOOR} --print-summary
-            --txt /dev/null ${CMAKE_BINARY_DIR}
+            --txt ${CMAKE_BINARY_DIR}/coverage-core.txt ${CMAKE_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E echo "ui/, at least ${APQR_COVERAGE_FLOOR} % of the lines:"
     COMMAND ${gcovr} --filter ui/ --fail-under-line ${APQR_COVERAGE_FLOOR} --print-summary
-            --txt /dev/null ${CMAKE_BINARY_DIR}
+            --txt ${CMAKE_BINARY_DIR}/coverage-ui.txt ${CMAKE_BINARY_DIR}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM USES_TERMINAL)
 endif()
 
