@@ -134,19 +134,44 @@ private:
     HWND m_window = nullptr;
 };
 
+// An environment variable of this process, set for as long as this object
+// lives and then as it was: apqr.exe started meanwhile inherits it, what
+// runs after does not.
+class ScopedVariable {
+public:
+    ScopedVariable(const wchar_t* name, const std::wstring& value)
+        : m_name(name), m_before(current(name)) {
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~ScopedVariable() { SetEnvironmentVariableW(m_name, m_before ? m_before->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+    // None where it is not set.
+    static std::optional<std::wstring> current(const wchar_t* name) {
+        const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+        if (size == 0) return std::nullopt;
+        std::wstring value(size, L'\0');
+        value.resize(GetEnvironmentVariableW(name, value.data(), size));
+        return value;
+    }
+
+private:
+    const wchar_t* m_name;
+    std::optional<std::wstring> m_before;
+};
+
+// Wine takes its own DLL of that name unless told otherwise.
+std::wstring withRecorder(const std::optional<std::wstring>& overrides) {
+    return (overrides && !overrides->empty() ? *overrides + L";" : L"") + L"uiautomationcore=n";
+}
+
 // apqr.exe with the recorder beside it, asked for its root element as a
 // screen reader asks, which makes Qt hand the recorder its providers.
 class RecordedApqr {
 public:
     RecordedApqr() {
         fs::remove(m_log);
-        SetEnvironmentVariableW(L"APQR_UIA_LOG", m_log.c_str());
-        // Wine takes its own DLL of that name unless told otherwise.
-        std::wstring overrides(4096, L'\0');
-        overrides.resize(GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides.data(), 4096));
-        SetEnvironmentVariableW(
-            L"WINEDLLOVERRIDES",
-            (overrides + (overrides.empty() ? L"" : L";") + L"uiautomationcore=n").c_str());
         m_apqr.emplace(std::vector<std::pair<std::string, fs::path>>{
             {"uiautomationcore.dll", besideTest(APQR_RECORDER_FROM_TEST)}});
         if (m_apqr->window() == nullptr) return;
@@ -217,6 +242,9 @@ private:
     // Outside apqr's folder, which goes with it.
     fs::path m_log =
         fs::temp_directory_path() / ("apqr-uia-" + std::to_string(GetCurrentProcessId()) + ".log");
+    const ScopedVariable m_logVariable{L"APQR_UIA_LOG", m_log.wstring()};
+    const ScopedVariable m_overrides{L"WINEDLLOVERRIDES",
+                                     withRecorder(ScopedVariable::current(L"WINEDLLOVERRIDES"))};
     std::optional<RunningApqr> m_apqr;
     size_t m_read = 0;
     HWND m_recorder = nullptr;
