@@ -1,25 +1,30 @@
 #!/usr/bin/python3
 """What a screen reader such as Orca gets over AT-SPI from the running program.
 
-Starts the real executable (under scripts/run-with-atspi.sh), works it the way
-assistive technology can, through AT-SPI alone: writes a modulus into the box
-named "Modul m", presses "QR" and "arithm. Progression suchen" through their
-actions, then reads the board as a table, cell by cell: name, description and
-text, and the window itself. Last it builds a board whose last row is short
-and puts every Table call to every place of its grid, every TableCell call to
-every child, and every call to the ring of positions around the grid, as
-inspectors and scripted readers do: Qt 6.4's bridge reads the cell it asks
-the table for without a check, so a position without a cell would end the
-program. Fails with a message naming what was wrong.
+Starts the real executable (under scripts/display.sh --atspi), presses the
+keys of the reader conversation (tests/data/conversation.txt) with xdotool
+and reads through AT-SPI alone what its steps say, finding the controls by
+the words of the layout table (controls.tsv). Then it writes a modulus into
+the box for m, presses "QR" through its action, and puts every Table call to
+every place of the new grid, every TableCell call to every child, and every
+call to the ring of positions around the grid, as inspectors and scripted
+readers do: Qt 6.4's bridge reads the cell it asks the table for without a
+check, so a position without a cell would end the program. Fails with a
+message naming what was wrong.
 
-    run-with-atspi.sh atspi_reader_test.py <path to apqr>
+    display.sh --atspi atspi_reader_test.py <path to apqr> <controls.tsv>
 """
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 from gi.repository import Atspi
+
+sys.dont_write_bytecode = True  # no cache of the module below in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data"))
+import conversation  # noqa: E402  pylint: disable=wrong-import-position
 
 
 def fail(message):
@@ -37,17 +42,10 @@ def wait_for(what, find, seconds=10):
     fail("no " + what + " within %d s" % seconds)
 
 
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "apqr":
-            return app
-    return None
-
-
 # Roles are compared by value: their names change between AT-SPI releases
 # ("push button" became "button").
-ROLE_WORDS = {pyatspi.ROLE_PUSH_BUTTON: "push button", pyatspi.ROLE_TEXT: "text",
-              pyatspi.ROLE_TABLE: "table"}
+ROLES = {"TextBox": pyatspi.ROLE_TEXT, "Button": pyatspi.ROLE_PUSH_BUTTON,
+         "GraphicalButton": pyatspi.ROLE_PUSH_BUTTON, "Board": pyatspi.ROLE_TABLE}
 
 
 def descendant(root, role, name):
@@ -62,17 +60,18 @@ def descendant(root, role, name):
     return None
 
 
-def control(app, role, name):
-    return wait_for(ROLE_WORDS[role] + " '" + name + "'", lambda: descendant(app, role, name))
+def control(app, row):
+    """The control of that row of the layout table, by its role and name."""
+    return wait_for("'%s'" % row.spoken, lambda: descendant(app, ROLES[row.kind], row.spoken))
 
 
-def press(app, name):
-    button = control(app, pyatspi.ROLE_PUSH_BUTTON, name)
+def press_action(button):
+    """A button's Press action, to be called."""
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
-        fail("button '%s' offers no Press action: %s" % (name, names))
-    action.doAction(names.index("Press"))
+        fail("button '%s' offers no Press action: %s" % (button.name, names))
+    return lambda: action.doAction(names.index("Press"))
 
 
 def text_of(acc):
@@ -81,9 +80,14 @@ def text_of(acc):
 
 
 def settles(what, read, expected, seconds=10):
-    """A button pressed through its action clicks a moment later."""
+    """A key or an action shows a moment later; meanwhile what is read may go."""
     deadline = time.monotonic() + seconds
-    while read() != expected and time.monotonic() < deadline:
+    while time.monotonic() < deadline:
+        try:
+            if read() == expected:
+                return
+        except Exception:  # pylint: disable=broad-except
+            pass
         time.sleep(0.05)
     expect(what, read(), expected)
 
@@ -233,29 +237,50 @@ class Grid:
                        self.ask("table", lambda: cell.get_table(child)), table)
 
 
+def check(app, words, grid, kind, fields):
+    """A line of the conversation as AT-SPI reads it; a cell with all a reader
+    asks of a cell it lands on (the board has no selection)."""
+    first, second, third = (fields + ["", ""])[:3]
+    if kind == "table":
+        settles("size of the table", lambda: (str(grid.nRows), str(grid.nColumns)), (first, second))
+    elif kind == "shows":
+        settles("text of " + first, lambda: text_of(control(app, words[first])), second)
+    elif kind == "cell":
+        def reading():
+            cell = grid.getAccessibleAt(*divmod(int(first), COLUMNS))
+            text = cell.queryText()
+            text.getAttributeRun(0, False)
+            return (cell.getRole(), cell.name, cell.description, text_of(cell), text.caretOffset,
+                    text.getNSelections(),
+                    text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0],
+                    cell.getState().contains(pyatspi.STATE_SELECTABLE))
+        settles("cell " + first, reading,
+                (pyatspi.ROLE_TABLE_CELL, first, second, third, 0, 0, third, False))
+
+
 def main():
+    words = conversation.controls(sys.argv[2])
     program = subprocess.Popen([sys.argv[1]])
     try:
-        app = wait_for("application 'apqr'", application)
-
-        # At start-up: the two design cells, not yet coloured.
-        table = control(app, pyatspi.ROLE_TABLE, "Tafel der Reste")
-        cell = table.queryTable().getAccessibleAt(0, 1)
-        expect("cell 1 at start-up", (cell.getRole(), cell.name, cell.description,
-                                      text_of(cell)),
-               (pyatspi.ROLE_TABLE_CELL, "1", "Rest 1, nicht eingefärbt", "1"))
-
-        modulus = control(app, pyatspi.ROLE_TEXT, "Modul m")
-        modulus.queryEditableText().setTextContents("9")
-        press(app, "QR")
-        factorization = control(app, pyatspi.ROLE_TEXT, "Primfaktorzerlegung")
-        settles("factorization", lambda: text_of(factorization), " 9 = 3 * 3")
-        press(app, "arithm. Progression suchen")
+        app = wait_for("application 'apqr'", lambda: next(
+            (app for app in pyatspi.Registry.getDesktop(0) if app and app.name == "apqr"), None))
+        # A reader names the window it enters by its title, as a frame.
+        window = app.getChildAtIndex(0)
+        expect("the window", (window.getRole(), window.name),
+               (pyatspi.ROLE_FRAME, words["Form1"].spoken))
+        table = control(app, words["picTafel"])
         grid = table.queryTable()
-        settles("cell 4 after the search",
-                lambda: grid.getAccessibleAt(0, 4).description, "Rest 4, Glied einer Progression")
+        conversation.focus_window(words["Form1"].spoken)
+        for step in conversation.steps():
+            conversation.press(step.keys, skip=conversation.SCREEN_READER_KEYS)
+            for kind, fields in step.lines:
+                check(app, words, grid, kind, fields)
 
-        expect("size of the table", (grid.nRows, grid.nColumns), (1, 25))
+        for button in (row for row in words.values() if row.kind.endswith("Button")):
+            press_action(control(app, button))
+        control(app, words["Text2"]).queryEditableText().setTextContents(str(GRID_MODULUS))
+        press_action(control(app, words["Command3"]))()
+        settles("rows of the board for m = 60", lambda: grid.nRows, 3)
         # Every child knows its place: the places of the grid, then the
         # headers and the cell editors, which name the table as their parent
         # too.
@@ -266,39 +291,12 @@ def main():
         listed = table.getChildAtIndex(header.getIndexInParent())
         expect("column header 7 among the children", (listed.getRole(), listed.name),
                (header.getRole(), "7"))
-        seen = {}
-        for index in range(9):
-            cell = grid.getAccessibleAt(0, index)
-            seen[index] = (cell.name, cell.description, text_of(cell))
-        expect("cell 4", seen[4], ("4", "Rest 4, Glied einer Progression", "3"))
-        expect("cell 2", seen[2], ("2", "kein quadratischer Rest", ""))
-        expect("cell 0", seen[0], ("0", "quadratischer Rest", ""))
-
-        # What a reader asks of a cell it lands on besides its name: caret,
-        # selections, the line at the caret and its attributes.
-        text = grid.getAccessibleAt(0, 4).queryText()
-        expect("caret in cell 4", text.caretOffset, 0)
-        expect("selections in cell 4", text.getNSelections(), 0)
-        expect("line of cell 4",
-               text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0], "3")
-        text.getAttributeRun(0, False)
-        # The current cell, 0 after start-up, is no selection: the board has
-        # none, and no cell can be selected.
-        expect("selectable cell", grid.getAccessibleAt(0, 0).getState().contains(
-            pyatspi.STATE_SELECTABLE), False)
         # Pointing at a cell on screen finds that cell.
         box = grid.getAccessibleAt(0, 7).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         pointed = table.queryComponent().getAccessibleAtPoint(
             box.x + box.width // 2, box.y + box.height // 2, pyatspi.DESKTOP_COORDS)
         expect("cell under the pointer", pointed.name if pointed else None, "7")
-        # A reader names the window it enters by its title, as a frame.
-        window = app.getChildAtIndex(0)
-        expect("the window", (window.getRole(), window.name),
-               (pyatspi.ROLE_FRAME, "Arithmetische Progressionen in den quadratischen Resten modulo m"))
 
-        modulus.queryEditableText().setTextContents(str(GRID_MODULUS))
-        press(app, "QR")
-        settles("rows of the board for m = 60", lambda: grid.nRows, 3)
         asked = Grid(table)
         asked.ask("the places", asked.every_place)
         asked.ask("the children", asked.every_child)
@@ -309,8 +307,8 @@ def main():
                  % (program.returncode, "\n      ".join(asked.problems[:10])))
         if asked.problems:
             fail("\n      ".join(asked.problems))
-        print("ok: the window reads as a named frame, the board as a table of named cells;"
-              " every place of a 3 × 25 grid and around it answered every call")
+        print("ok: the window, the board and its cells read as the conversation says; every"
+              " place of a 3 × 25 grid and around it answered every call")
     finally:
         if program.poll() is None:
             program.terminate()

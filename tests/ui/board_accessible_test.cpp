@@ -8,76 +8,116 @@
 #include <QLibraryInfo>
 #include <QVersionNumber>
 #include <climits>
-#include <functional>
 #include <tuple>
 
+#include "../data/conversation.h"
 #include "accessibility.h"
 #include "form_driver.h"
 
 using namespace apqr;
 using namespace apqr::ui;
 using namespace apqr::ui::test;
+using namespace apqr::conversation;
 
 namespace {
 
-// The events Qt hands to assistive technology, kept as type and, for an
-// event about a cell, that cell's name; and as a line that says what a
-// reader is told: the kind of event, the role and name of its object. The
-// two cell editors are told apart as editor A and B, in order of appearance.
-// Lines are kept of every move of the focus and of all that the board, its
-// editors and the announcer send, not of what Qt's own boxes say of their
-// caret.
-struct Seen {
-    QAccessible::Event type;
-    QString name;
-    QString line;
-};
-std::vector<Seen> g_seen;
+// What Qt tells assistive technology, a line per event: its kind, the role
+// and name of its object. The two cell editors are told apart as editor A
+// and B, in order of appearance. Lines are kept of every move of the focus
+// and of all that the board, its editors and the announcer send, not of what
+// Qt's own boxes say of their caret.
+QStringList g_told;
 std::vector<const QObject*> g_editors;
 
+QString roleWord(QAccessible::Role role) {
+    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
+}
+
 QString roleWord(QAccessibleInterface* iface) {
-    switch (iface->role()) {
-        case QAccessible::Table:
-            return QStringLiteral("table");
-        case QAccessible::Cell:
-            return QStringLiteral("cell");
-        case QAccessible::Notification:
-            return QStringLiteral("notification");
-        case QAccessible::PushButton:
-            return QStringLiteral("button");
-        case QAccessible::EditableText: {
-            if (qobject_cast<const BoardView*>(iface->object()->parent()) == nullptr) {
-                return QStringLiteral("text");
-            }
-            auto at = std::find(g_editors.begin(), g_editors.end(), iface->object());
-            if (at == g_editors.end()) at = g_editors.insert(at, iface->object());
-            return QStringLiteral("editor %1")
-                .arg(QChar(static_cast<char16_t>(u'A' + (at - g_editors.begin()))));
-        }
-        default:
-            return QString::number(iface->role());
+    if (iface->role() != QAccessible::EditableText ||
+        qobject_cast<const BoardView*>(iface->object()->parent()) == nullptr) {
+        return roleWord(iface->role());
     }
+    auto at = std::find(g_editors.begin(), g_editors.end(), iface->object());
+    if (at == g_editors.end()) at = g_editors.insert(at, iface->object());
+    return QStringLiteral("editor %1")
+        .arg(QChar(static_cast<char16_t>(u'A' + (at - g_editors.begin()))));
 }
 
 void record(QAccessibleEvent* event) {
-    QAccessibleInterface* iface = event->accessibleInterface();
-    const bool cell = iface != nullptr && iface->role() == QAccessible::Cell;
     const QString kind =
         QString::fromLatin1(QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type()));
-    const QString role = iface != nullptr ? roleWord(iface) : QString();
-    const bool kept = event->type() == QAccessible::Focus || cell || role == "table" ||
-                      role == "notification" || role.startsWith(QLatin1String("editor"));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement) {
-        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
-        g_seen.push_back({event->type(), QString(), "Announcement " + announcement->message()});
+        g_told << kind + " " + static_cast<QAccessibleAnnouncementEvent*>(event)->message();
         return;
     }
 #endif
-    g_seen.push_back(
-        {event->type(), cell ? iface->text(QAccessible::Name) : QString(),
-         kept ? QStringLiteral("%1 %2 %3").arg(kind, role, iface->text(QAccessible::Name))
-              : QString()});
+    QAccessibleInterface* iface = event->accessibleInterface();
+    const QString role = iface != nullptr ? roleWord(iface) : QString();
+    if (event->type() == QAccessible::Focus || role == "Cell" || role == "Table" ||
+        role == "Notification" || role.startsWith(QLatin1String("editor"))) {
+        g_told << QStringLiteral("%1 %2 %3").arg(kind, role, iface->text(QAccessible::Name));
+    }
+}
+
+// The role a reader meets each kind of control in; the other kinds it does
+// not meet by their row of the layout table.
+const std::map<ControlKind, QAccessible::Role> kRoles{
+    {ControlKind::Label, QAccessible::StaticText},
+    {ControlKind::TextBox, QAccessible::EditableText},
+    {ControlKind::ScrollBar, QAccessible::ScrollBar},
+    {ControlKind::Button, QAccessible::Button},
+    {ControlKind::GraphicalButton, QAccessible::Button},
+    {ControlKind::Board, QAccessible::Table}};
+
+// An object the conversation names, as record() tells it: a control by its
+// layout name, "cell N", or "editor A N".
+QString words(const std::string& object) {
+    if (object.starts_with("cell ")) return "Cell " + qText(object.substr(5));
+    if (object.starts_with("editor ")) return qText(object);
+    const ControlRow& row = layoutOf(object);
+    return roleWord(kRoles.at(row.kind)) + " " + qText(spokenName(row));
+}
+
+// What a reader is told as the focus moves from one object to another: an
+// editor appears before it takes the focus; the board takes it as a table,
+// hides an editor it closed, and then tells its current cell where the
+// bridge does not name that cell itself.
+QStringList focusMoves(const std::string& from, const std::string& to) {
+    const QString object = words(to);
+    if (to.starts_with("editor ")) {
+        return {"NameChanged " + object, "DescriptionChanged " + object, "ObjectShow " + object,
+                "Focus " + object};
+    }
+    if (!to.starts_with("cell ") || from.starts_with("cell ")) return {"Focus " + object};
+    QStringList lines{"Focus " + words("picTafel")};
+    if (from.starts_with("editor ")) lines << "ObjectHide " + words(from);
+    return bridgeFocusesCurrentCell() ? lines : lines << "Focus " + object;
+}
+
+// How an outcome reaches a reader, after `before` was the last one: the
+// table it changed first.
+QStringList announced(const QString& message, const QString& before) {
+    const QString table = "TableModelChanged " + words("picTafel");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    (void)before;
+    return {table, "Announcement " + message};
+#else
+    QStringList lines{table};
+    if (!before.isEmpty()) lines << "ObjectHide Notification " + before;
+    return lines << "NameChanged Notification " + message << "ObjectShow Notification " + message;
+#endif
+}
+
+// A key as xdotool names it, pressed on the focus widget as X delivers it:
+// shift+Tab as Backtab.
+void press(const std::string& name) {
+    const QKeyCombination key = QKeySequence(qText(name))[0];
+    const bool back = key.key() == Qt::Key_Tab && key.keyboardModifiers() & Qt::ShiftModifier;
+    QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : key.key(),
+                    key.keyboardModifiers());
+    QTest::qWait(20);  // the current cell is told from the event loop
 }
 
 }  // namespace
@@ -95,7 +135,7 @@ private slots:
         m_form = openForm();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        g_seen.clear();
+        g_told.clear();
         g_editors.clear();
     }
     void cleanup() {
@@ -106,8 +146,6 @@ private slots:
     void theBoardIsANamedTable() {
         buildFor(*m_form, QStringLiteral("60"));
         QAccessibleInterface* table = tableOf();
-        QCOMPARE(table->role(), QAccessible::Table);
-        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Tafel der Reste"));
         QAccessibleTableInterface* grid = table->tableInterface();
         QVERIFY(grid != nullptr);
         QCOMPARE(grid->rowCount(), 3);
@@ -183,71 +221,6 @@ private slots:
         QCOMPARE(grid->cellAt(20, 0)->tableCellInterface()->rowHeaderCells().size(), 1);
         QVERIFY(grid->cellAt(21, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
         QCOMPARE(grid->rowDescription(21), QString());
-    }
-
-    // Name, meaning of the colour and text of a cell, for each colour. A
-    // cell with a text is spoken by its text, so its description names it.
-    void aCellSaysWhatItIs_data() {
-        QTest::addColumn<QString>("modulus");  // empty: start-up
-        QTest::addColumn<bool>("searched");
-        QTest::addColumn<int>("cell");
-        QTest::addColumn<QString>("description");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("white") << "12" << false << 2 << "kein quadratischer Rest"
-                               << "";
-        QTest::newRow("yellow") << "12" << false << 9 << "quadratischer Rest"
-                                << "";
-        QTest::newRow("red, with its difference")
-            << "9" << true << 4 << "Rest 4, Glied einer Progression"
-            << "3";
-        QTest::newRow("default, at start-up") << "" << false << 1 << "Rest 1, nicht eingefärbt"
-                                              << "1";
-    }
-    void aCellSaysWhatItIs() {
-        QFETCH(QString, modulus);
-        QFETCH(bool, searched);
-        QFETCH(int, cell);
-        QFETCH(QString, description);
-        QFETCH(QString, text);
-        if (!modulus.isEmpty()) buildFor(*m_form, modulus);
-        if (searched) click(*m_form, "Command2");
-        QAccessibleInterface* iface = accessibleCell(board(*m_form), cell);
-        QVERIFY(iface != nullptr);
-        QCOMPARE(iface->role(), QAccessible::Cell);
-        QCOMPARE(iface->text(QAccessible::Name), QString::number(cell));
-        QCOMPARE(iface->text(QAccessible::Description), description);
-        QCOMPARE(iface->text(QAccessible::Value), text);
-        // AT-SPI reads the text through the text interface only.
-        QAccessibleTextInterface* reading = iface->textInterface();
-        QVERIFY(reading != nullptr);
-        QCOMPARE(reading->text(0, reading->characterCount()), text);
-        // What a reader asks besides, landing on a cell: a leaf without a
-        // caret or selection, whose only line is its text.
-        QCOMPARE(iface->childCount(), 0);
-        QCOMPARE(reading->cursorPosition(), 0);
-        QCOMPARE(reading->selectionCount(), 0);
-        int start = -1;
-        int end = -1;
-        reading->selection(0, &start, &end);
-        QCOMPARE(end - start, 0);
-        QCOMPARE(reading->textAtOffset(0, QAccessible::LineBoundary, &start, &end), text);
-        reading->attributes(0, &start, &end);
-        QCOMPARE(end - start, static_cast<int>(text.size()));
-        QCOMPARE(iface->rect().size(), board(*m_form)->cellRect(cell).size());
-    }
-
-    void movingTheCurrentCellIsAnnounced() {
-        buildFor(*m_form, QStringLiteral("30"));
-        auto* view = board(*m_form);
-        view->setFocus(Qt::TabFocusReason);
-        QAccessible::installUpdateHandler(record);
-        QTest::keyClick(view, Qt::Key_Right);
-        QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(names(QAccessible::Focus), (QStringList{"1", "26"}));
-        QAccessibleInterface* table = tableOf();
-        QCOMPARE(table->focusChild()->text(QAccessible::Name), QStringLiteral("26"));
-        QVERIFY(table->focusChild()->state().focused);
-        QVERIFY(!accessibleCell(view, 1)->state().focused);
     }
 
     // How a reader moves about the table: by point, by the current cell and
@@ -331,143 +304,140 @@ private slots:
         const QAccessible::Id before = QAccessible::uniqueId(accessibleCell(view, 8));
         QAccessible::installUpdateHandler(record);
         control<QPushButton>(*m_form, qPrintable(button))->click();
-        QVERIFY(count(QAccessible::TableModelChanged) >= 1);
+        QVERIFY(g_told.contains("TableModelChanged " + words("picTafel")));
         QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
         // The focused cell is announced anew from the new board.
-        QCOMPARE(names(QAccessible::Focus).value(0), QStringLiteral("0"));
+        QCOMPARE(g_told.filter(QRegularExpression("^Focus ")).value(0), "Focus Cell 0");
     }
 
-    // What Orca presents hangs on the kind and order of these events: each
-    // outcome is one announcement with Qt 6.8, which Orca 48 speaks; with
-    // older Qt a notification, which Orca 43 speaks as it is shown, so each
-    // message is hidden first; the current cell is told after the table has
-    // the focus; each edit gets the other of two editors, which takes the
-    // focus before its text. Each step of a keyboard and mouse
-    // conversation, with all it sent.
-    void eachStepTellsAReaderWhatOrcaNeeds() {
-        typeInto(control<QLineEdit>(*m_form, "Text2"), QStringLiteral("51"));
+    // The reader conversation, every key pressed on the focus widget: each
+    // step tells a reader what Orca needs, in that order, and leaves the
+    // cells and boxes as the conversation says. What Orca presents hangs on
+    // the kind and order of these events: each outcome is one announcement
+    // with Qt 6.8, which Orca 48 speaks; with older Qt a notification, which
+    // Orca 43 speaks as it is shown, so each message is hidden first; the
+    // current cell is told after the table has the focus; each edit gets the
+    // other of two editors, which takes the focus before its text. The
+    // current cell alone is focused, the table's focus child.
+    void theConversationTellsAReaderWhatOrcaNeeds() {
         auto* view = board(*m_form);
-        const auto clickCell = [view](int index) {
-            QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(index).center());
-        };
-        const QString built = QStringLiteral("Tafel für m = 51 (3 mal 17): 18 quadratische Reste.");
-        const QString found = QStringLiteral("Progression mit d = 9 ab 16: 16, 25, 34, 43.");
-        const auto editor = [](const char* which, const char* cell) {
-            const QString e =
-                QStringLiteral("editor %1 %2").arg(QLatin1String(which), QLatin1String(cell));
-            return QStringList{"NameChanged " + e, "DescriptionChanged " + e, "ObjectShow " + e,
-                               "Focus " + e};
-        };
-        // How an outcome reaches a reader, after `before` was the last one.
-        const auto announced = [](const QString& message, const QString& before) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-            (void)before;
-            return QStringList{"Announcement " + message};
-#else
-            QStringList told;
-            if (!before.isEmpty()) told << "ObjectHide notification " + before;
-            return told + QStringList{"NameChanged notification " + message,
-                                      "ObjectShow notification " + message};
-#endif
-        };
-        // Where the bridge does not name the board's current cell as it takes
-        // the focus (AT-SPI), the board tells it after the table's own event.
-        const auto cellAfterTable = [](const char* cell) {
-            return bridgeFocusesCurrentCell() ? QStringList{}
-                                              : QStringList{QStringLiteral("Focus cell ") + cell};
-        };
-        struct Step {
-            const char* what;
-            std::function<void()> act;
-            QStringList told;
-        };
-        const std::vector<Step> conversation{
-            {"QR", [this] { click(*m_form, "Command3"); },
-             QStringList{"Focus button QR", "TableModelChanged table Tafel der Reste"} +
-                 announced(built, {})},
-            {"search", [this] { click(*m_form, "Command2"); },
-             QStringList{"Focus button arithm. Progression suchen",
-                         "TableModelChanged table Tafel der Reste"} +
-                 announced(found, built)},
-            {"search again, the same message", [this] { click(*m_form, "Command2"); },
-             QStringList{"TableModelChanged table Tafel der Reste"} + announced(found, found)},
-            {"to the stop button",
-             [this] { control<QWidget>(*m_form, "Command4")->setFocus(Qt::TabFocusReason); },
-             {"Focus button anhalten"}},
-            {"Tab into the board",
-             [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); },
-             QStringList{"Focus table Tafel der Reste"} + cellAfterTable("0")},
-            {"Down", [view] { QTest::keyClick(view, Qt::Key_Down); }, {"Focus cell 25"}},
-            {"click on cell 34", [&] { clickCell(34); },
-             QStringList{"Focus cell 34"} + editor("A", "34") +
-                 QStringList{"TextCaretMoved editor A 34", "TextInserted editor A 34"}},
-            {"Escape", [view] { QTest::keyClick(view->editor(), Qt::Key_Escape); },
-             QStringList{"TextUpdated editor A 34", "Focus table Tafel der Reste",
-                         "ObjectHide editor A 34"} +
-                 cellAfterTable("34")},
-            {"Enter", [view] { QTest::keyClick(view, Qt::Key_Return); },
-             editor("B", "34") +
-                 QStringList{"TextCaretMoved editor B 34", "TextInserted editor B 34"}},
-            {"click on cell 35 while editing", [&] { clickCell(35); },
-             QStringList{"ObjectHide editor B 34", "Focus table Tafel der Reste", "Focus cell 35"} +
-                 editor("A", "35") +
-                 QStringList{"TextCaretMoved editor A 35", "TextRemoved editor A 35"}},
-        };
         QAccessible::installUpdateHandler(record);
-        for (const Step& step : conversation) {
-            g_seen.clear();
-            step.act();
-            QTest::qWait(20);  // the current cell is told from the event loop
-            QStringList told;
-            for (const Seen& seen : g_seen) {
-                if (!seen.line.isEmpty()) told << seen.line;
+        QString message;
+        std::string focus;
+        for (const Step& step : readConversation(APQR_CONVERSATION)) {
+            g_told.clear();
+            QString keys;
+            for (const std::string& key : step.keys) {
+                press(key);
+                keys += " " + qText(key);
             }
-            if (told != step.told) {
-                QFAIL(
-                    qPrintable(QStringLiteral("%1:\n  told:     %2\n  expected: %3")
-                                   .arg(QLatin1String(step.what), told.join(QStringLiteral(" | ")),
-                                        step.told.join(QStringLiteral(" | ")))));
+            QStringList expected;
+            std::vector<int> cells;
+            for (const Fact& fact : step.facts) {
+                for (const std::string& field : fact.fields) {
+                    if (fact.kind == "qt") {
+                        expected << qText(field);
+                    } else if (fact.kind == "focus") {
+                        expected << focusMoves(focus, field);
+                        focus = field;
+                        if (field.starts_with("cell ")) cells.push_back(std::stoi(field.substr(5)));
+                    }
+                }
+                if (fact.kind == "announce") {
+                    expected << announced(qText(fact.field(0)), message);
+                    message = qText(fact.field(0));
+                } else if (fact.kind == "cell") {
+                    verifyCell(view, std::stoi(fact.field(0)), qText(fact.field(1)),
+                               qText(fact.field(2)));
+                }
             }
+            for (const int cell : cells) {
+                QCOMPARE(accessibleCell(view, cell)->state().focused,
+                         focus == "cell " + std::to_string(cell));
+            }
+            if (!cells.empty() && focus.starts_with("cell ")) {
+                QCOMPARE(tableOf()->focusChild(), accessibleCell(view, cells.back()));
+            }
+            QVERIFY2(!QTest::currentTestFailed() && g_told == expected,
+                     qPrintable("keys" + keys + "\n  told:     " + g_told.join(" | ") +
+                                "\n  expected: " + expected.join(" | ")));
         }
     }
 
-    void controlsHaveGermanNames_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("Text2") << "Text2"
-                               << "Modul m";
-        QTest::newRow("Text5") << "Text5"
-                               << "Differenz d";
-        QTest::newRow("Text3") << "Text3"
-                               << "Primfaktorzerlegung";
-        QTest::newRow("VScroll1") << "VScroll1"
-                                  << "Modul";
-        QTest::newRow("VScroll2") << "VScroll2"
-                                  << "Differenz";
-        QTest::newRow("VScroll3") << "VScroll3" << QString::fromUtf8("Tafel blättern");
-        QTest::newRow("Command4") << "Command4"
-                                  << "anhalten";
-        QTest::newRow("Command1") << "Command1"
-                                  << QString::fromUtf8("nächster Modul mit nur trivialer Progr.");
-    }
-    void controlsHaveGermanNames() {
-        QFETCH(QString, control);
-        QFETCH(QString, name);
-        auto* widget = m_form->findChild<QWidget*>(control);
-        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
+    // The mouse's part, which no other reader replays: a click on a cell
+    // moves the focus there and opens its editor; a click on another cell
+    // while editing closes that editor and opens the other one there.
+    void aClickOnACellOpensAnEditorThere() {
+        buildFor(*m_form, QStringLiteral("51"));
+        auto* view = board(*m_form);
+        view->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        QAccessible::installUpdateHandler(record);
+        const auto click = [view](int cell) {
+            g_told.clear();
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(cell).center());
+            QTest::qWait(20);
+            return g_told;
+        };
+        const auto editing = [](const std::string& editor) {
+            return focusMoves({}, editor)
+                   << "TextCaretMoved " + words(editor) << "TextInserted " + words(editor);
+        };
+        QCOMPARE(click(34), QStringList{"Focus Cell 34"} + editing("editor A 34"));
+        QCOMPARE(click(35), QStringList({"ObjectHide editor A 34", "Focus " + words("picTafel"),
+                                         "Focus Cell 35"}) +
+                                editing("editor B 35"));
     }
 
-    void theModulusBoxIsLabelledByItsLabel() {
-        auto* label = control<QLabel>(*m_form, "Label3");
-        QCOMPARE(label->buddy(), control<QWidget>(*m_form, "Text2"));
-        const auto relations =
-            QAccessible::queryAccessibleInterface(control<QWidget>(*m_form, "Text2"))
-                ->relations(QAccessible::Label);
-        QVERIFY(!relations.isEmpty());
-        QCOMPARE(relations.first().first->object(), label);
+    // Every control a reader meets, with the role of its kind and the name
+    // and description its row of the layout table gives; a label that names
+    // a box is its label for a reader too.
+    void controlsHaveTheirRolesAndGermanNames() {
+        for (const ControlRow& row : layoutTable()) {
+            if (!kRoles.contains(row.kind)) continue;
+            auto* widget = control<QWidget>(*m_form, std::string(row.name).c_str());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            QCOMPARE(roleWord(iface->role()), roleWord(kRoles.at(row.kind)));
+            QCOMPARE(iface->text(QAccessible::Name), qText(spokenName(row)));
+            QCOMPARE(iface->text(QAccessible::Description), qText(row.toolTip));
+            if (row.buddy.empty()) continue;
+            auto* box = control<QWidget>(*m_form, std::string(row.buddy).c_str());
+            QCOMPARE(qobject_cast<QLabel*>(widget)->buddy(), box);
+            const auto labels =
+                QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+            QVERIFY(!labels.isEmpty());
+            QCOMPARE(labels.first().first->object(), widget);
+        }
     }
 
 private:
+    // Name, meaning of the colour and text of a cell, and what a reader asks
+    // besides, landing on it: a leaf without a caret or selection, whose
+    // only line is its text. AT-SPI reads the text through the text
+    // interface only.
+    static void verifyCell(BoardView* view, int cell, const QString& description,
+                           const QString& text) {
+        QAccessibleInterface* iface = accessibleCell(view, cell);
+        QVERIFY(iface != nullptr);
+        QCOMPARE(iface->role(), QAccessible::Cell);
+        QCOMPARE(iface->text(QAccessible::Name), QString::number(cell));
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        QCOMPARE(iface->text(QAccessible::Value), text);
+        QAccessibleTextInterface* reading = iface->textInterface();
+        QVERIFY(reading != nullptr);
+        QCOMPARE(reading->text(0, reading->characterCount()), text);
+        QCOMPARE(iface->childCount(), 0);
+        QCOMPARE(reading->cursorPosition(), 0);
+        QCOMPARE(reading->selectionCount(), 0);
+        int start = -1;
+        int end = -1;
+        reading->selection(0, &start, &end);
+        QCOMPARE(end - start, 0);
+        QCOMPARE(reading->textAtOffset(0, QAccessible::LineBoundary, &start, &end), text);
+        reading->attributes(0, &start, &end);
+        QCOMPARE(end - start, static_cast<int>(text.size()));
+        QCOMPARE(iface->rect().size(), view->cellRect(cell).size());
+    }
     static void verifyListedByItsParent(QAccessibleInterface* iface) {
         QAccessibleInterface* parent = iface->parent();
         QVERIFY(parent != nullptr);
@@ -478,18 +448,6 @@ private:
     QAccessibleInterface* tableOf() const {
         return QAccessible::queryAccessibleInterface(board(*m_form));
     }
-    static QStringList names(QAccessible::Event type) {
-        QStringList result;
-        for (const Seen& seen : g_seen) {
-            if (seen.type == type) result << seen.name;
-        }
-        return result;
-    }
-    static int count(QAccessible::Event type) {
-        return static_cast<int>(std::count_if(g_seen.begin(), g_seen.end(),
-                                              [type](const Seen& s) { return s.type == type; }));
-    }
-
     std::unique_ptr<Form1> m_form;
 };
 

@@ -15,9 +15,7 @@ private slots:
     void cleanup() { m_form.reset(); }
 
     void windowOpensWithCaptionAndClientArea() {
-        QCOMPARE(
-            m_form->windowTitle(),
-            QString::fromUtf8("Arithmetische Progressionen in den quadratischen Resten modulo m"));
+        QCOMPARE(m_form->windowTitle(), qText(form1Layout().caption));
         QCOMPARE(m_form->size(), QSize(px(4680), px(3195)));
     }
 
@@ -50,45 +48,19 @@ private slots:
                  QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height())));
     }
 
-    void controlsShowTheirTexts_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("toolTip");
-        QTest::newRow("Label3") << "Label3"
-                                << "m ="
-                                << "";
-        QTest::newRow("Text2") << "Text2"
-                               << "2"
-                               << "Modul hier einstellen oder eintragen";
-        QTest::newRow("Text3") << "Text3"
-                               << ""
-                               << "";
-        QTest::newRow("Text5") << "Text5"
-                               << "2"
-                               << "konstante Differenz der arithm. Progression";
-        QTest::newRow("Command5") << "Command5" << QString::fromUtf8("prüfen")
-                                  << "arithmetische Progression mit nebenstehendem d suchen";
-        QTest::newRow("Command3") << "Command3"
-                                  << "QR"
-                                  << "Quadratische Reste gelb markieren";
-        QTest::newRow("Command2") << "Command2"
-                                  << "arithm. Progression suchen"
-                                  << "sucht arithm. Progression mit minimalem d";
-        QTest::newRow("Command1") << "Command1"
-                                  << QString::fromUtf8("nächster Modul mit nur trivialer Progr.")
-                                  << "";
-        QTest::newRow("Command4") << "Command4"
-                                  << ""
-                                  << "anhalten";
-    }
+    // Every caption and tooltip as its row of the layout table gives it;
+    // the boxes for m and d start with the model's texts, the headers with
+    // the load's.
     void controlsShowTheirTexts() {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        QFETCH(QString, toolTip);
-        const auto* widget = m_form->findChild<QWidget*>(name);
-        QVERIFY(widget != nullptr);
-        QCOMPARE(widget->property("text").toString(), text);
-        QCOMPARE(widget->toolTip(), toolTip);
+        const std::map<std::string_view, QString> boxes{{"Text2", "2"}, {"Text5", "2"}};
+        for (const ControlRow& row : layoutTable()) {
+            const auto* widget = m_form->findChild<QWidget*>(qText(row.name));
+            if (widget == nullptr || row.kind == ControlKind::HeaderLabel) continue;
+            const auto box = boxes.find(row.name);
+            QCOMPARE(widget->property("text").toString(),
+                     box != boxes.end() ? box->second : qText(row.text));
+            QCOMPARE(widget->toolTip(), qText(row.toolTip));
+        }
     }
 
     void textBoxesUseTheirFonts_data() {

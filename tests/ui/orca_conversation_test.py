@@ -3,16 +3,16 @@
 reader Orca.
 
 Starts Orca (speech off, braille on without a display, its debug log on)
-and the real executable under scripts/run-with-atspi.sh, focuses the window
-and sends the keys of STEPS with xdotool, one row at a time. After the last
-row it stops both and sorts what Orca said and flashed into the rows by the
-log's time stamps. What a row's keys made Orca say must contain the row's
-fragments as whole words; its announcement must be presented once; "not
-selected" is never said, as the board has no selection. Half-way the user
-switches Orca to reading single cells (Orca+F11): from then on a move in the
-board speaks the current cell alone, no other cell of its row. Every row is
-printed with its keys and all Orca said after them, so a failure shows the
-whole conversation.
+and the real executable under scripts/display.sh --atspi, focuses the window
+and sends the keys of the reader conversation (tests/data/conversation.txt)
+with xdotool, a step at a time. Then it stops both and sorts what Orca said
+and flashed into the steps by the log's time stamps. What a step's keys made
+Orca say must hold its words and the name of the control it ends on as whole
+words; its announcement must be presented once; "not selected" is never
+said, as the board has no selection. Half-way the user switches Orca to
+reading single cells (Orca+F11): from then on a move in the board speaks the
+current cell alone, no other cell of its row. Every step is printed with its
+keys and all Orca said after them, so a failure shows the whole conversation.
 
 Orca 43 speaks a notification and logs it as speech even with speech off.
 Orca 48 logs what it speaks on its own (the focus) with speech off, but not
@@ -21,7 +21,7 @@ braille, which it logs whether a braille display is there or not. So an
 announcement counts as presented when it is spoken or flashed, once each at
 most.
 
-    run-with-atspi.sh orca_conversation_test.py <path to apqr>
+    display.sh --atspi orca_conversation_test.py <path to apqr> <controls.tsv>
 """
 import datetime
 import fcntl
@@ -35,46 +35,17 @@ import threading
 import time
 import tty
 
-MODULUS = 51
-COLUMNS = 25
+sys.dont_write_bytecode = True  # no cache of the module below in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data"))
+import conversation  # noqa: E402  pylint: disable=wrong-import-position
 
-# (keys for xdotool, fragments, an announcement presented once, the current
-# cell when Orca reads single cells and must speak it alone).
-# The box for m starts focused; the modulus scroll bar stays at 2.
-STEPS = [
-    (["ctrl+a", "5", "1", "Tab"], [], None, None),
-    (["space"], [], "Tafel für m = 51 (3 mal 17): 18 quadratische Reste.", None),
-    (["Tab"] * 6, [], None, None),
-    (["space"], [], "Progression mit d = 9 ab 16: 16, 25, 34, 43.", None),
-    (["Tab"], [], None, None),
-    # Orca reads the whole row as the row changes; the current cell's
-    # residue and meaning are in it.
-    (["Tab"], ["0", "quadratischer Rest"], None, None),
-    (["Down"], ["25", "Glied einer Progression"], None, None),
-    (["Right"] * 8, [], None, None),
-    (["Right"], ["34", "Glied einer Progression", "9"], None, None),
-    (["Return"], [], None, None),
-    (["Escape"], ["34", "Glied einer Progression"], None, None),
-    (["shift+Tab"] * 4 + ["ctrl+a", "9"] + ["Tab"] * 6, [], None, None),
-    # On the rebuilt board: 16, 25, 34, 43 and 33, 42, 0, 9 (mod 51).
-    (["space"], [], "d = 9: 2 Progressionen markiert.", None),
-    # Back into the board, where the user switches Orca to single cells.
-    (["shift+Tab"] * 2, ["34", "Glied einer Progression", "9"], None, None),
-    (["Insert+F11"], [], None, None),
-    (["Up"], ["9", "Glied einer Progression"], None, 9),
-    (["Return"], [], None, None),
-    (["Escape"], ["9", "Glied einer Progression"], None, 9),
-    (["Right"], ["10", "kein quadratischer Rest"], None, 10),
-    (["Tab", "shift+Tab"], ["10", "kein quadratischer Rest"], None, 10),
-    (["Tab"] * 6, [], None, None),
-    (["space"], [], "Suchlauf beendet: m = 3 hat nur triviale Progressionen.", None),
-]
+COLUMNS = 25
 NEVER = ["not selected"]
 
-# A row is over when Orca has received the release of its every key and its
+# A step is over when Orca has received the release of its every key and its
 # log has not grown for this long since.
 QUIET_SECONDS = 1.5
-ROW_LIMIT_SECONDS = 20
+STEP_LIMIT_SECONDS = 20
 KEY_RELEASED = "PROCESS ATSPI_KEY_RELEASED_EVENT"
 # Orca 43 logs the first, Orca 48 the second once it listens for events.
 STARTED = re.compile(r"ORCA: Starting (registry|Atspi main event loop)")
@@ -130,7 +101,7 @@ class OrcaLog:
             time.sleep(0.1)
         return True
 
-    def wait_quiet(self, seconds=ROW_LIMIT_SECONDS):
+    def wait_quiet(self, seconds=STEP_LIMIT_SECONDS):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             with self._lock:
@@ -173,29 +144,29 @@ def others_in_row(alone, heard):
     first = alone - alone % COLUMNS
     allowed = {first, alone % COLUMNS}
     text = "\n".join(line for line in heard if not NOT_OF_CELLS.search(line))
-    return [n for n in range(first, min(first + COLUMNS, MODULUS))
+    return [n for n in range(first, first + COLUMNS)
             if n != alone and n not in allowed and said_as_word(str(n), text)]
 
 
-def problems_of(step, heard, flashed):
-    _, fragments, once, alone = step
+def problems_of(step, words, heard, flashed):
     text = "\n".join(heard)
-    problems = ["%r not said" % f for f in fragments if not said_as_word(f, text)]
+    alone = conversation.fields(step, "alone")
+    # The control the step leaves the focus on, by its name or the caption
+    # of the label that names it.
+    focus = (conversation.fields(step, "focus") or [None])[-1]
+    labels = {control.buddy: control.spoken for control in words.values() if control.buddy}
+    named = [labels.get(focus, words[focus].spoken)] if focus in words else []
+    problems = ["%r not said" % f for f in conversation.fields(step, "say") + alone + named
+                if not said_as_word(f, text)]
     problems += ["%r said" % never for never in NEVER if never in text]
-    if once is not None:
+    for once in conversation.fields(step, "announce"):
         counts = (text.count(once), "\n".join(flashed).count(once))
         if max(counts) != 1:
             problems.append("%r said %d and flashed %d times, expected once" % ((once,) + counts))
-    if alone is not None:
-        others = others_in_row(alone, heard)
-        if others:
-            problems.append("cells %s read beside cell %d" % (others, alone))
+    others = others_in_row(int(alone[0]), heard) if alone else []
+    if others:
+        problems.append("cells %s read beside cell %s" % (others, alone[0]))
     return problems
-
-
-def xdotool(*args, timeout=30):
-    return subprocess.run(["xdotool", *args], check=True, timeout=timeout,
-                          stdout=subprocess.PIPE, text=True).stdout
 
 
 def stop(process):
@@ -208,8 +179,8 @@ def stop(process):
             process.wait()
 
 
-def converse(program_path, home, log):
-    """Runs the conversation; returns when each row began and when the last
+def converse(program_path, title, session, home, log):
+    """Runs the conversation; returns when each step began and when the last
     one ended."""
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config",
                XDG_DATA_HOME=home + "/data", XDG_CACHE_HOME=home + "/cache",
@@ -228,16 +199,15 @@ def converse(program_path, home, log):
         log.wait_quiet()
 
         program = subprocess.Popen([program_path])
-        window = xdotool("search", "--sync", "--name", "^Arithmetische", timeout=60).split()[0]
-        xdotool("windowfocus", "--sync", window)
+        conversation.focus_window(title)
         log.wait_quiet()
 
         starts = []
-        for keys, *_ in STEPS:
+        for step in session:
             starts.append(datetime.datetime.now())
-            released = log.text().count(KEY_RELEASED) + sum(len(k.split("+")) for k in keys)
-            xdotool("key", "--delay", "150", *keys)
-            log.wait(lambda text, n=released: text.count(KEY_RELEASED) >= n, ROW_LIMIT_SECONDS)
+            released = log.text().count(KEY_RELEASED) + sum(len(k.split("+")) for k in step.keys)
+            conversation.press(step.keys)
+            log.wait(lambda text, n=released: text.count(KEY_RELEASED) >= n, STEP_LIMIT_SECONDS)
             log.wait_quiet()
         if orca.poll() is not None:
             raise Failure("Orca ended during the conversation (another Orca's --replace?)")
@@ -250,6 +220,8 @@ def converse(program_path, home, log):
 
 
 def main():
+    words = conversation.controls(sys.argv[2])
+    session = [step for step in conversation.steps() if step.keys]
     # Orca refuses to start while another one of the same user runs: two of
     # these tests take turns.
     with open(os.path.join(tempfile.gettempdir(), "apqr-orca.lock"), "w") as lock, \
@@ -257,7 +229,7 @@ def main():
         fcntl.flock(lock, fcntl.LOCK_EX)
         log = OrcaLog()
         try:
-            starts, end = converse(sys.argv[1], home, log)
+            starts, end = converse(sys.argv[1], words["Form1"].spoken, session, home, log)
         except Failure as failure:
             print("FAIL: %s" % failure)
             sys.exit(1)
@@ -267,20 +239,20 @@ def main():
     flashes = utterances(log.text(), starts[0], FLASHED)
 
     failed = False
-    for row, step in enumerate(STEPS):
-        until = starts[row + 1] if row + 1 < len(starts) else end
-        heard = [text for when, text in said if starts[row] <= when < until]
-        flashed = [text for when, text in flashes if starts[row] <= when < until]
-        problems = problems_of(step, heard, flashed)
+    for number, step in enumerate(session):
+        until = starts[number + 1] if number + 1 < len(starts) else end
+        heard = [text for when, text in said if starts[number] <= when < until]
+        flashed = [text for when, text in flashes if starts[number] <= when < until]
+        problems = problems_of(step, words, heard, flashed)
         failed = failed or bool(problems)
-        print("%s %2d. keys: %s" % ("FAIL" if problems else "ok  ", row + 1, " ".join(step[0])))
+        print("%s %2d. keys: %s" % ("FAIL" if problems else "ok  ", number + 1, " ".join(step.keys)))
         for line in (["said: " + text for text in heard] + ["flashed: " + text for text in flashed]
                      + ["-> " + p for p in problems]):
             print("           " + line)
     if failed:
-        print("FAIL: Orca did not say what the rows marked FAIL expect")
+        print("FAIL: Orca did not say what the steps marked FAIL expect")
         sys.exit(1)
-    print("ok: Orca said what every row expects")
+    print("ok: Orca said what every step expects")
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 // beside apqr.exe as uiautomationcore.dll, sees every provider Qt hands out
 // and every event it raises; from a process of its own a client sees what
 // crosses over through the system's uiautomationcore. Both follow the keys
-// of one session, as a person presses them, and compare with what NVDA or
-// Narrator must get: the German names, the board as a table, one focus
-// event per move, each result as one notification.
+// of the reader conversation (tests/data/conversation.txt) as a person
+// presses them, and compare with what NVDA or Narrator must get: the German
+// names of the layout table, the board as a table, one focus event per
+// move, each result as one notification.
 // Built for Windows with Qt 6.8 or later and run under Wine.
 #include <gtest/gtest.h>
 #include <uiautomation.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,9 +30,15 @@
 #include <thread>
 #include <vector>
 
+#include "../data/conversation.h"
+#include "window/layout_table.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using apqr::conversation::Step;
+using apqr::ui::ControlKind;
+using apqr::ui::ControlRow;
 using Microsoft::WRL::ComPtr;
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;
@@ -134,19 +142,44 @@ private:
     HWND m_window = nullptr;
 };
 
+// An environment variable of this process, set for as long as this object
+// lives and then as it was: apqr.exe started meanwhile inherits it, what
+// runs after does not.
+class ScopedVariable {
+public:
+    ScopedVariable(const wchar_t* name, const std::wstring& value)
+        : m_name(name), m_before(current(name)) {
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~ScopedVariable() { SetEnvironmentVariableW(m_name, m_before ? m_before->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+    // None where it is not set.
+    static std::optional<std::wstring> current(const wchar_t* name) {
+        const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+        if (size == 0) return std::nullopt;
+        std::wstring value(size, L'\0');
+        value.resize(GetEnvironmentVariableW(name, value.data(), size));
+        return value;
+    }
+
+private:
+    const wchar_t* m_name;
+    std::optional<std::wstring> m_before;
+};
+
+// Wine takes its own DLL of that name unless told otherwise.
+std::wstring withRecorder(const std::optional<std::wstring>& overrides) {
+    return (overrides && !overrides->empty() ? *overrides + L";" : L"") + L"uiautomationcore=n";
+}
+
 // apqr.exe with the recorder beside it, asked for its root element as a
 // screen reader asks, which makes Qt hand the recorder its providers.
 class RecordedApqr {
 public:
     RecordedApqr() {
         fs::remove(m_log);
-        SetEnvironmentVariableW(L"APQR_UIA_LOG", m_log.c_str());
-        // Wine takes its own DLL of that name unless told otherwise.
-        std::wstring overrides(4096, L'\0');
-        overrides.resize(GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides.data(), 4096));
-        SetEnvironmentVariableW(
-            L"WINEDLLOVERRIDES",
-            (overrides + (overrides.empty() ? L"" : L";") + L"uiautomationcore=n").c_str());
         m_apqr.emplace(std::vector<std::pair<std::string, fs::path>>{
             {"uiautomationcore.dll", besideTest(APQR_RECORDER_FROM_TEST)}});
         if (m_apqr->window() == nullptr) return;
@@ -217,6 +250,9 @@ private:
     // Outside apqr's folder, which goes with it.
     fs::path m_log =
         fs::temp_directory_path() / ("apqr-uia-" + std::to_string(GetCurrentProcessId()) + ".log");
+    const ScopedVariable m_logVariable{L"APQR_UIA_LOG", m_log.wstring()};
+    const ScopedVariable m_overrides{L"WINEDLLOVERRIDES",
+                                     withRecorder(ScopedVariable::current(L"WINEDLLOVERRIDES"))};
     std::optional<RunningApqr> m_apqr;
     size_t m_read = 0;
     HWND m_recorder = nullptr;
@@ -235,168 +271,132 @@ std::string shown(const Lines& lines) {
     return text;
 }
 
-// One row: the keys, the focus events they must raise in order ("*": not
-// looked at), the one result they must announce, and what the recorder must
-// then answer, line by line, to each request.
-struct Step {
-    Lines keys;
-    Lines focus;
-    std::string announced;
-    std::vector<std::pair<std::string, Lines>> asked;
-};
-
-// A control as the recorder lists it: its depth in the tree, type, name,
-// description and the path of object names Qt makes its identifier of.
-struct Control {
-    int depth;
-    const char* type;
-    const char* name;
-    const char* description;
-    std::string path;
-};
-
-std::string listed(const Control& control) {
-    return "tree\t" + std::to_string(control.depth) + "\t" + control.type + "\t" + control.name +
-           "\t" + control.description + "\tQApplication.Form1" + control.path;
+// The conversation (tests/data/conversation.txt), read once.
+const std::vector<Step>& session() {
+    static const std::vector<Step> steps =
+        apqr::conversation::readConversation(besideTest(APQR_CONVERSATION_FROM_TEST));
+    return steps;
 }
 
-const std::string kBoard = ".piccontainer.piccontainer.interior";
-const char* const kWindow = "Arithmetische Progressionen in den quadratischen Resten modulo m";
+// The control type a reader meets each kind of control as; the other kinds
+// it does not meet by their row of the layout table.
+const std::map<ControlKind, std::string> kTypes{{ControlKind::Label, "Text"},
+                                                {ControlKind::TextBox, "Edit"},
+                                                {ControlKind::ScrollBar, "ScrollBar"},
+                                                {ControlKind::Button, "Button"},
+                                                {ControlKind::GraphicalButton, "Button"},
+                                                {ControlKind::Board, "Table"}};
 
-const std::vector<Control> kControls = {
-    {1, "Text", "m =", "", ".Label3"},
-    {1, "Edit", "Modul m", "Modul hier einstellen oder eintragen", ".Text2"},
-    {1, "ScrollBar", "Modul", "", ".VScroll1"},
-    {1, "Edit", "Differenz d", "konstante Differenz der arithm. Progression", ".Text5"},
-    {1, "ScrollBar", "Differenz", "", ".VScroll2"},
-    {1, "Button", "prüfen", "arithmetische Progression mit nebenstehendem d suchen", ".Command5"},
-    {1, "Edit", "Primfaktorzerlegung", "", ".Text3"},
-    {1, "Button", "QR", "Quadratische Reste gelb markieren", ".Command3"},
-    {1, "Button", "arithm. Progression suchen", "sucht arithm. Progression mit minimalem d",
-     ".Command2"},
-    {1, "Button", "nächster Modul mit nur trivialer Progr.", "", ".Command1"},
-    {1, "Button", "anhalten", "anhalten", ".Command4"},
-    {3, "Table", "Tafel der Reste", "", kBoard + ".picTafel"},
-    {3, "ScrollBar", "Tafel blättern", "", kBoard + ".VScroll3"},
-};
+std::string typeAndName(const ControlRow& row) {
+    return kTypes.at(row.kind) + "\t" + std::string(apqr::ui::spokenName(row));
+}
 
+std::string windowSeen() {
+    return "Window\t" + std::string(apqr::ui::form1Layout().caption);
+}
+
+// What a focus line of the conversation names, as type and name: a control,
+// "cell N", or "editor A N", a box that edits cell N.
+std::string typeAndName(const std::string& object) {
+    if (object.starts_with("cell ")) return "DataItem\t" + object.substr(5);
+    if (object.starts_with("editor ")) return "Edit\t" + object.substr(object.rfind(' ') + 1);
+    return typeAndName(apqr::ui::layoutOf(object));
+}
+
+// The focus events and notifications a step must raise, in order.
+Lines raisedBy(const Step& step) {
+    Lines raised;
+    for (const auto& fact : step.facts) {
+        for (const auto& field : fact.fields) {
+            if (fact.kind == "focus") raised.push_back("focus\t" + typeAndName(field));
+            if (fact.kind == "announce") {
+                raised.push_back("notification\t" + field + "\tleads to the window");
+            }
+        }
+    }
+    return raised;
+}
+
+// Each control as the recorder lists it: its depth in the tree, type, name,
+// description and the path of object names Qt makes its identifier of; the
+// board and its bar are made in the pane's interior.
 Lines listedControls() {
-    Lines lines{listed({0, "Window", kWindow, "", ""})};
-    for (const Control& control : kControls) lines.push_back(listed(control));
+    Lines lines{"tree\t0\t" + windowSeen() + "\t\tQApplication.Form1"};
+    for (const ControlRow& row : apqr::ui::layoutTable()) {
+        if (!kTypes.contains(row.kind)) continue;
+        const bool inPane = row.name == "picTafel" || row.name == "VScroll3";
+        lines.push_back("tree\t" + std::string(inPane ? "3" : "1") + "\t" + typeAndName(row) +
+                        "\t" + std::string(row.toolTip) + "\tQApplication.Form1" +
+                        (inPane ? ".piccontainer.piccontainer.interior." : ".") +
+                        std::string(row.name));
+    }
     return lines;
 }
 
-// The board's place (row, column) of m's board as GetItem gives it: the
-// cell named by its residue, described as Orca hears it, its typed text or
-// difference as its value, and its row and column headers.
-std::string place(int row, int column, const std::string& name, const std::string& description,
-                  const std::string& value = "") {
-    const std::string at = std::to_string(row) + " " + std::to_string(column);
-    return "item " + at + "\tDataItem\t" + name + "\t" + description + "\tpicTafel." +
-           std::to_string(25 * row + column) + "\t" + value + "\t" + std::to_string(row) + "," +
-           std::to_string(column) + "\t" + std::to_string(25 * row) + "\t" +
-           std::to_string(column) + "\tin the board";
+// The request for place n of the board and its answer as GetItem gives it:
+// named by its residue (a place after the last one has no name), described
+// as Orca hears it, its typed text or difference as its value, its row and
+// column headers.
+std::pair<std::string, std::string> item(int n, const std::string& name,
+                                         const std::string& description, const std::string& value) {
+    const std::string row = std::to_string(n / 25);
+    const std::string column = std::to_string(n % 25);
+    const std::string request = "item " + row + " " + column;
+    return {request, request + "\tDataItem\t" + name + "\t" + description + "\tpicTafel." +
+                         std::to_string(n) + "\t" + value + "\t" + row + "," + column + "\t" +
+                         std::to_string(n / 25 * 25) + "\t" + column + "\tin the board"};
 }
 
-Lines times(int count, const std::string& key) {
-    return Lines(static_cast<size_t>(count), key);
+// The requests a step puts to the recorder, each with the line it must
+// answer among others.
+std::vector<std::pair<std::string, std::string>> requestsOf(const Step& step) {
+    std::vector<std::pair<std::string, std::string>> requests;
+    for (const auto& fact : step.facts) {
+        const int n = std::atoi(fact.field(0).c_str());
+        if (fact.kind == "table") {  // with its row headers 0, 25, … and column headers 0, 1, …
+            std::string rows;
+            std::string columns;
+            for (int row = 0; row < n; ++row)
+                rows += (row > 0 ? "," : "") + std::to_string(25 * row);
+            for (int column = 0; column < std::atoi(fact.field(1).c_str()); ++column)
+                columns += (column > 0 ? "," : "") + std::to_string(column);
+            requests.emplace_back("grid", "grid\t" + fact.field(0) + "\t" + fact.field(1) + "\t" +
+                                              rows + "\t" + columns);
+        } else if (fact.kind == "cell" || fact.kind == "place") {
+            const bool cell = fact.kind == "cell";
+            requests.push_back(item(n, cell ? fact.field(0) : "", fact.field(1), fact.field(2)));
+        } else if (fact.kind == "uia") {
+            std::string answer = fact.field(1);
+            for (std::size_t i = 2; i < fact.fields.size(); ++i) answer += "\t" + fact.fields[i];
+            requests.emplace_back(fact.field(0), answer);
+        }
+    }
+    return requests;
 }
 
-Lines operator+(Lines keys, const Lines& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
-// One focus event on each cell from `first` to `last`.
-Lines cellsFocused(int first, int last) {
-    Lines focus;
-    for (int cell = first; cell <= last; ++cell)
-        focus.push_back("focus\tDataItem\t" + std::to_string(cell));
-    return focus;
-}
-
-std::string numbers(int first, int last, int step) {
-    std::string joined;
-    for (int n = first; n <= last; n += step) joined += (n > first ? "," : "") + std::to_string(n);
-    return joined;
-}
-
-const Lines kAnyFocus{"*"};
-
-// The conversation of the Orca test, m = 51, in NVDA's terms. The box for
-// m starts focused. The client in its own process follows the same keys.
-const std::vector<Step> kSteps = {
-    {{}, {}, "", {{"tree", listedControls()}}},
-    {{"ctrl+a", "5", "1", "Tab"}, {"focus\tButton\tQR"}, "", {}},
-    {{"space"},
-     {},
-     "Tafel für m = 51 (3 mal 17): 18 quadratische Reste.",
-     {{"grid", {"grid\t3\t25\t" + numbers(0, 50, 25) + "\t" + numbers(0, 24, 1)}},
-      // The first, a middle and the short last row, and a place after it.
-      {"item 0 0", {place(0, 0, "0", "quadratischer Rest")}},
-      {"item 1 9", {place(1, 9, "34", "quadratischer Rest")}},
-      {"item 2 0", {place(2, 0, "50", "kein quadratischer Rest")}},
-      {"item 2 1", {place(2, 1, "", "")}}}},
-    {times(6, "Tab"),
-     {"focus\tScrollBar\tModul", "focus\tButton\tnächster Modul mit nur trivialer Progr.",
-      "focus\tEdit\tPrimfaktorzerlegung", "focus\tEdit\tDifferenz d", "focus\tScrollBar\tDifferenz",
-      "focus\tButton\tarithm. Progression suchen"},
-     "",
-     {}},
-    {{"space"}, {}, "Progression mit d = 9 ab 16: 16, 25, 34, 43.", {}},
-    {{"Tab"}, {"focus\tButton\tanhalten"}, "", {}},
-    // Entering the board is one focus event, on its current cell.
-    {{"Tab"}, cellsFocused(0, 0), "", {}},
-    {{"Down"}, cellsFocused(25, 25), "", {}},
-    {times(9, "Right"),
-     cellsFocused(26, 34),
-     "",
-     {{"item 1 9", {place(1, 9, "34", "Rest 34, Glied einer Progression", "9")}}}},
-    // A cell's typed text is its value.
-    {{"Right", "x", "y", "Return"},
-     kAnyFocus,
-     "",
-     {{"item 1 10", {place(1, 10, "35", "Rest 35, kein quadratischer Rest", "xy")}},
-      {"keep", {"kept\t75"}}}},
-    // Back to d, 9, and on to "prüfen", which builds the board anew.
-    {times(4, "shift+Tab") + Lines{"ctrl+a", "9"} + times(6, "Tab"), kAnyFocus, "", {}},
-    {{"space"}, {}, "d = 9: 2 Progressionen markiert.", {}},
-    // On to m, 3 this time: a smaller board, where the kept cells are gone
-    // and no progression is found.
-    {{"Tab", "ctrl+a", "3", "Tab", "space"},
-     kAnyFocus,
-     "Tafel für m = 3 (Primzahl): 2 quadratische Reste.",
-     {{"survive", {"survive\t136\t"}}}},
-    {times(6, "Tab") + Lines{"space"}, kAnyFocus, "Keine Progression gefunden.", {}},
-    {times(4, "shift+Tab") + Lines{"space"},
-     kAnyFocus,
-     "Suchlauf beendet: m = 3 hat nur triviale Progressionen.",
-     {}},
-};
-
+// The reader conversation in NVDA's terms, with the recorder's questions
+// between its steps; the controls as the layout table gives them.
 TEST(ApqrUia, AKeyboardUsersSessionAsAWindowsScreenReaderGetsIt) {
     RecordedApqr apqr;
     ASSERT_TRUE(apqr.recording()) << "apqr.exe did not hand the recorder its root element";
-    for (const Step& step : kSteps) {
-        std::string keys;
-        for (const auto& key : step.keys) keys += key + " ";
-        SCOPED_TRACE("keys: " + keys);
-        const Lines raised = apqr.press(step.keys, step.announced.empty() ? 0 : 1);
+    const Lines tree = apqr.ask("tree");
+    for (const auto& line : listedControls()) {
+        EXPECT_TRUE(std::ranges::find(tree, line) != tree.end())
+            << "the tree lacks\n    " << line << "\nin" << shown(tree);
+    }
+    for (const Step& step : session()) {
+        SCOPED_TRACE("keys:" + shown(step.keys));
+        const Lines expected = raisedBy(step);
+        const auto notifications = static_cast<int>(only(expected, "notification").size());
+        const Lines raised = apqr.press(step.keys, notifications);
         ASSERT_TRUE(apqr.running()) << "apqr.exe ended";
-        if (step.focus != kAnyFocus) {
-            EXPECT_EQ(only(raised, "focus"), step.focus) << shown(raised);
-        }
-        const Lines told = step.announced.empty()
-                               ? Lines{}
-                               : Lines{"notification\t" + step.announced + "\tleads to the window"};
-        EXPECT_EQ(only(raised, "notification"), told) << shown(raised);
-        for (const auto& [request, expected] : step.asked) {
+        EXPECT_EQ(only(raised, "focus"), only(expected, "focus")) << shown(raised);
+        EXPECT_EQ(only(raised, "notification"), only(expected, "notification")) << shown(raised);
+        for (const auto& [request, line] : requestsOf(step)) {
             const Lines answer = apqr.ask(request);
             ASSERT_TRUE(apqr.running()) << "apqr.exe ended on " << request;
-            for (const auto& line : expected) {
-                EXPECT_TRUE(std::ranges::find(answer, line) != answer.end())
-                    << request << " did not answer\n    " << line << "\nbut" << shown(answer);
-            }
+            EXPECT_TRUE(std::ranges::find(answer, line) != answer.end())
+                << request << " did not answer\n    " << line << "\nbut" << shown(answer);
         }
     }
 }
@@ -563,15 +563,15 @@ TEST(ApqrUia, AScreenReaderInAnotherProcessWalksApqrAndFollowsTheFocus) {
     for (const Element& element : found) tree += "\n    " + element.seen;
     const RECT window = found.front().box;
     Lines wrong;
-    if (found.front().seen != std::string("Window\t") + kWindow)
-        wrong.push_back(found.front().seen);
-    for (const Control& control : kControls) {
-        const std::string seen = std::string(control.type) + "\t" + control.name;
-        const auto element = std::ranges::find(found, seen, &Element::seen);
-        if (element == found.end() || !inside(element->box, window)) wrong.push_back(seen);
+    if (found.front().seen != windowSeen()) wrong.push_back(found.front().seen);
+    for (const ControlRow& row : apqr::ui::layoutTable()) {
+        if (!kTypes.contains(row.kind)) continue;
+        const auto element = std::ranges::find(found, typeAndName(row), &Element::seen);
+        if (element == found.end() || !inside(element->box, window)) {
+            wrong.push_back(typeAndName(row));
+        }
     }
-    const auto board =
-        std::ranges::find(found, std::string("Table\tTafel der Reste"), &Element::seen);
+    const auto board = std::ranges::find(found, typeAndName("picTafel"), &Element::seen);
     int cells = 0;
     for (const Element& element : found) {
         if (element.parent != board - found.begin() || !element.seen.starts_with("DataItem\t")) {
@@ -591,12 +591,10 @@ TEST(ApqrUia, AScreenReaderInAnotherProcessWalksApqrAndFollowsTheFocus) {
     ASSERT_TRUE(SUCCEEDED(automation->AddFocusChangedEventHandler(nullptr, handler.Get())));
     const std::unique_ptr<IUIAutomation, void (*)(IUIAutomation*)> listening(
         automation.Get(), [](IUIAutomation* client) { client->RemoveAllEventHandlers(); });
-    for (const Step& step : kSteps) {
-        const bool looked = step.focus != kAnyFocus;
-        const Lines seen = events->after(step.keys, looked ? step.focus.size() : 0);
-        if (looked) {
-            EXPECT_EQ(seen, step.focus) << "after" << shown(step.keys);
-        }
+    for (const Step& step : session()) {
+        const Lines expected = only(raisedBy(step), "focus");
+        EXPECT_EQ(events->after(step.keys, expected.size()), expected)
+            << "after" << shown(step.keys);
         ASSERT_TRUE(apqr.running()) << "apqr.exe ended after" << shown(step.keys);
     }
 }

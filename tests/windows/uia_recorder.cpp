@@ -196,15 +196,14 @@ ComPtr<IRawElementProviderSimple> itemAt(IRawElementProviderSimple* table, int r
 // names a residue is a problem; a crash ends apqr and the test sees it.
 void survive(IRawElementProviderSimple* table) {
     const auto grid = pattern<IGridProvider>(table, UIA_GridPatternId);
+    if (!grid) return record("survive\tthe board has no Grid pattern");
     int rows = 0;
     int columns = 0;
     grid->get_RowCount(&rows);
     grid->get_ColumnCount(&columns);
     std::vector<std::pair<int, int>> places{
         {-1, -1}, {INT_MAX, 0}, {0, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, 0}};
-    for (int r = -1; r <= rows; ++r) {
-        places.insert(places.end(), {{r, -1}, {r, columns}});
-    }
+    for (int r = -1; r <= rows; ++r) places.insert(places.end(), {{r, -1}, {r, columns}});
     for (int c = 0; c < columns; ++c) places.insert(places.end(), {{-1, c}, {rows, c}});
     int calls = 0;
     std::string problems;
@@ -221,7 +220,7 @@ void survive(IRawElementProviderSimple* table) {
               itemAt(table, r, c).Get());
     }
     for (const auto& kept : g_kept) check("a kept cell", kept.Get());
-    record("survive\t" + std::to_string(calls) + "\t" + problems);
+    record("survive\t" + std::to_string(calls) + (problems.empty() ? "" : "\t" + problems));
 }
 
 void answer(const std::string& request) {

@@ -48,12 +48,10 @@ void applyCommon(QWidget* widget, const ControlRow& row) {
         widget->setToolTip(qText(row.toolTip));
         widget->setAccessibleDescription(qText(row.toolTip));
     }
-    // A screen reader names a box by its label or caption; boxes and bars
-    // have none of their own, and the stop button shows only a picture.
-    if (!row.accessibleName.empty()) {
-        widget->setAccessibleName(qText(row.accessibleName));
-    } else if (row.text.empty() && !row.toolTip.empty()) {
-        widget->setAccessibleName(qText(row.toolTip));
+    // Qt names a control by its caption already, and follows it when it
+    // changes.
+    if (const std::string_view name = spokenName(row); name != row.text) {
+        widget->setAccessibleName(qText(name));
     }
     if (!row.font.family.empty()) widget->setFont(fontOf(row.font, widget->font()));
     if (row.colors) {

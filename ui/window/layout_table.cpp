@@ -178,6 +178,11 @@ const ControlRow& layoutOf(std::string_view name) {
     return *row;
 }
 
+std::string_view spokenName(const ControlRow& row) {
+    if (!row.accessibleName.empty()) return row.accessibleName;
+    return row.text.empty() ? row.toolTip : row.text;
+}
+
 QFont fontOf(const FontChoice& font, const QFont& windowFont) {
     if (font.family.empty()) return windowFont;
     // Asked for by name; where it is missing, fontconfig supplies its

@@ -56,8 +56,8 @@ struct ControlRow {
     TwipRect geometry;
     std::string_view text;  // UTF-8
     std::string_view toolTip;
-    // What a screen reader calls the control; empty: its caption, or for a
-    // control without one, its tooltip.
+    // What a screen reader calls the control where its caption does not
+    // say it (spokenName).
     std::string_view accessibleName;
     // A label that names another control and hands it the focus.
     std::string_view buddy;
@@ -84,6 +84,11 @@ struct WindowLayout {
 // The row of a control. A name the table lacks stops the program with a
 // message that names it.
 [[nodiscard]] const ControlRow& layoutOf(std::string_view name);
+
+// What a screen reader calls a control: its accessible name, else its
+// caption, else, for a control that shows only a picture, its tooltip. Boxes
+// and bars have no caption of their own.
+[[nodiscard]] std::string_view spokenName(const ControlRow& row);
 
 [[nodiscard]] QFont fontOf(const FontChoice& font, const QFont& windowFont);
 
