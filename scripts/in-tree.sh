@@ -80,12 +80,17 @@ if [ -n "$fresh" ] || [ ! -f "$tree/.apqr-ready" ]; then
         debootstrap --variant=minbase "$suite" "$tree" "$DEBIAN_MIRROR" >"$log" 2>&1 ||
         { tail -n 30 "$log" >&2; rm -f "$log"; exit 1; }
     rm -f "$log"
-    as_root git -c safe.directory='*' clone -q "$PWD" "$tree/root/apqr"
-    as_root touch "$tree/.apqr-ready"
 fi
 # The clone follows this checkout's HEAD at every call, and keeps its builds.
-as_root git -c safe.directory='*' -C "$tree/root/apqr" fetch -q "$PWD" HEAD
-as_root git -c safe.directory='*' -C "$tree/root/apqr" checkout -q --detach FETCH_HEAD
+# HEAD travels as a bundle: root's git would not read a checkout of another
+# user's.
+bundle=$(mktemp --suffix=.bundle)
+git bundle create -q "$bundle" HEAD
+[ -f "$tree/.apqr-ready" ] || as_root git clone -q "$bundle" "$tree/root/apqr"
+as_root git -C "$tree/root/apqr" fetch -q "$bundle" HEAD
+as_root git -C "$tree/root/apqr" checkout -q --detach FETCH_HEAD
+as_root touch "$tree/.apqr-ready"
+rm -f "$bundle"
 [ -z "$(git status --porcelain)" ] ||
     echo "in-tree: warning: uncommitted changes here are not in the tree's clone" >&2
 echo "in-tree: Debian $(cat "$tree/etc/debian_version"), at $(git rev-parse --short HEAD)"
