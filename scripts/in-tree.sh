@@ -51,12 +51,13 @@ cache=/var/cache/apqr
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null ||
     { echo "in-tree: sudo is missing (Debian package sudo)" >&2; exit 1; }
-# A call that is ended ends what it started: sudo hands the signal on, and
-# the namespaces die with their first process.
+# A call that is ended ends what it started: sudo hands a hangup on to
+# unshare (which holds back INT and TERM while it waits), and the namespaces
+# die with it.
 child=
-trap '[ -z "$child" ] || kill "$child" 2>/dev/null' TERM INT HUP
+trap '[ -z "$child" ] || kill -HUP "$child" 2>/dev/null' TERM INT HUP
 as_root_waited() {
-    as_root "$@" &
+    if [ "$(id -u)" -eq 0 ]; then "$@" & else sudo "$@" & fi
     child=$!
     local status=0
     wait "$child" || status=$?
@@ -86,9 +87,9 @@ fi
 # user's.
 bundle=$(mktemp --suffix=.bundle)
 git bundle create -q "$bundle" HEAD
-[ -f "$tree/.apqr-ready" ] || as_root git clone -q "$bundle" "$tree/root/apqr"
+[ -f "$tree/.apqr-ready" ] || as_root git -c advice.detachedHead=false clone -q "$bundle" "$tree/root/apqr"
 as_root git -C "$tree/root/apqr" fetch -q "$bundle" HEAD
-as_root git -C "$tree/root/apqr" checkout -q --detach FETCH_HEAD
+as_root git -c advice.detachedHead=false -C "$tree/root/apqr" checkout -q --detach FETCH_HEAD
 as_root touch "$tree/.apqr-ready"
 rm -f "$bundle"
 [ -z "$(git status --porcelain)" ] ||
