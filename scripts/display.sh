@@ -18,7 +18,10 @@ command -v Xvfb >/dev/null || { echo "display: Xvfb is missing (Debian package x
 start() {
     local named
     named=$(mktemp)
-    exec 4>"${TMPDIR:-/tmp}/apqr-xvfb-start.lock"
+    # Shared by every user of the machine: whoever made the file, a lock
+    # needs only to read it.
+    local lock=${TMPDIR:-/tmp}/apqr-xvfb-start.lock
+    { exec 4>>"$lock"; } 2>/dev/null || exec 4<"$lock"
     flock 4
     setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset \
         3>"$named" >/dev/null 2>"$1" 4>&- </dev/null &

@@ -40,7 +40,8 @@ echo "without Orca: $without ms"
 # Orca refuses to start beside another Orca of this user, and --replace
 # would kill that one, wherever it runs: runs of this and of the Orca test
 # take turns.
-exec 5>"${TMPDIR:-/tmp}/apqr-orca.lock"
+lock=${TMPDIR:-/tmp}/apqr-orca.lock
+{ exec 5>>"$lock"; } 2>/dev/null || exec 5<"$lock"
 flock 5
 mkdir "$work/home"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data \

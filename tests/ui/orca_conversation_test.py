@@ -223,9 +223,9 @@ def main():
     words = conversation.controls(sys.argv[2])
     session = [step for step in conversation.steps() if step.keys]
     # Orca refuses to start while another one of the same user runs: two of
-    # these tests take turns.
-    with open(os.path.join(tempfile.gettempdir(), "apqr-orca.lock"), "w") as lock, \
-            tempfile.TemporaryDirectory() as home:
+    # these tests take turns, whichever user made the lock's file.
+    lock = os.open(os.path.join(tempfile.gettempdir(), "apqr-orca.lock"), os.O_RDONLY | os.O_CREAT)
+    with os.fdopen(lock) as lock, tempfile.TemporaryDirectory() as home:
         fcntl.flock(lock, fcntl.LOCK_EX)
         log = OrcaLog()
         try:
