@@ -92,7 +92,7 @@ as_root git -C "$tree/root/apqr" fetch -q "$bundle" HEAD
 as_root git -c advice.detachedHead=false -C "$tree/root/apqr" checkout -q --detach FETCH_HEAD
 as_root touch "$tree/.apqr-ready"
 rm -f "$bundle"
-[ -z "$(git status --porcelain)" ] ||
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
     echo "in-tree: warning: uncommitted changes here are not in the tree's clone" >&2
 echo "in-tree: Debian $(cat "$tree/etc/debian_version"), at $(git rev-parse --short HEAD)"
 
