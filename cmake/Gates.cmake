@@ -21,16 +21,12 @@ function(apqr_find_tool var program package)
 endfunction()
 
 # The C++ files are read when the target runs, so a new file counts at once.
-foreach(mode check fix)
-  set(target format_check)
-  if(mode STREQUAL fix)
-    set(target format)
-  endif()
-  add_custom_target(${target}
-    COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DCLANG_FORMAT=clang-format-${apqr_llvm}
-            -P ${CMAKE_CURRENT_LIST_DIR}/ClangFormat.cmake
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
-endforeach()
+set(clang_format ${CMAKE_COMMAND} -DCLANG_FORMAT=clang-format-${apqr_llvm})
+set(clang_format_script ${CMAKE_CURRENT_LIST_DIR}/ClangFormat.cmake)
+add_custom_target(format_check COMMAND ${clang_format} -DMODE=check -P ${clang_format_script}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
+add_custom_target(format COMMAND ${clang_format} -DMODE=fix -P ${clang_format_script}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
 
 # Our own sources, their headers through .clang-tidy's header filter; the
 # tests, benchmarks, fuzzers and what moc and rcc write are left out. The
