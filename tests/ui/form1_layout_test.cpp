@@ -16,7 +16,7 @@ private slots:
 
     void windowOpensWithCaptionAndClientArea() {
         QCOMPARE(m_form->windowTitle(), qText(form1Layout().caption));
-        QCOMPARE(m_form->size(), QSize(px(4680), px(3195)));
+        QCOMPARE(m_form->size(), windowSizeAtStart());
     }
 
     // Positions as seen in the window, in twips from its client origin;
@@ -145,10 +145,6 @@ private slots:
     }
 
     void tabWalksTheLayoutOrder() {
-        // The board is one stop for all its cells, where its cells stand.
-        const QStringList expected{"Text2",    "Command3", "VScroll1", "Command1",
-                                   "Text3",    "Text5",    "VScroll2", "Command2",
-                                   "Command4", "picTafel", "VScroll3", "Command5"};
         QStringList chain;
         QWidget* widget = control<QWidget>(*m_form, "Text2");
         do {
@@ -157,7 +153,7 @@ private slots:
             }
             widget = widget->nextInFocusChain();
         } while (widget->objectName() != QLatin1String("Text2"));
-        QCOMPARE(chain, expected);
+        QCOMPARE(chain, kTabOrder);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "board/board_view.h"
+#include "hands.h"
 #include "qt_conversions.h"
 #include "window/announcer.h"
 #include "window/form1.h"
@@ -45,6 +46,17 @@ inline int px(double twips) {
     return static_cast<int>(std::lround(twips / 15.0));
 }
 
+// The window's size as it opens: its client area.
+inline QSize windowSizeAtStart() {
+    return {px(4680), px(3195)};
+}
+
+// The stops of the Tab key from the box for m on. The board is one stop for
+// all its cells, where its cells stand.
+inline const QStringList kTabOrder{"Text2", "Command3", "VScroll1", "Command1",
+                                   "Text3", "Text5",    "VScroll2", "Command2",
+                                   "Command4", "picTafel", "VScroll3", "Command5"};
+
 // Where the style lays out one part of a scroll bar: an arrow, a trough
 // beside the thumb, the thumb.
 inline QRect scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
@@ -66,7 +78,7 @@ inline QRect scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
 inline void clickPart(QScrollBar* bar, QStyle::SubControl part) {
     const QRect rect = scrollBarPart(bar, part);
     if (rect.isEmpty()) qFatal("no room to click that part of %s", qPrintable(bar->objectName()));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
+    clickAt(bar, rect.center());
 }
 
 enum class Arrow { Upper, Lower };
@@ -139,13 +151,19 @@ inline QString announced(const QWidget& form) {
 }
 
 inline void typeInto(QLineEdit* box, const QString& text) {
+    if (throughCompositor()) {
+        clickAt(box, box->rect().center());
+        typeThroughCompositor({"-M", "ctrl", "a", "-m", "ctrl", text});
+        return;
+    }
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
 }
 
 inline void click(const QWidget& form, const char* button) {
-    QTest::mouseClick(control<QPushButton>(form, button), Qt::LeftButton);
+    auto* pushButton = control<QPushButton>(form, button);
+    clickAt(pushButton, pushButton->rect().center());
 }
 
 // Types a modulus and presses "QR".
