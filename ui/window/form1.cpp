@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "widgets/stop_sign.h"
 #include "widgets/twips.h"
 #include "widgets/upward_scroll_bar.h"
+#include "window/refusal.h"
 #include "window/announcer.h"
 #include "window/controls.h"
 #include "window/layout_table.h"
@@ -266,7 +266,7 @@ void Form1::Text1_Change(int index, const QString& text) {
 bool Form1::BuildBoard() {
     const BuildResult result = apqr::BuildBoard(m_board, m_state);
     if (!result.ok()) {
-        QMessageBox::warning(this, windowTitle(), qText(result.message()));
+        showRefusal(this, qText(result.message()));
         return false;
     }
     emit boardRebuilt();
