@@ -3,7 +3,8 @@
 # command, or kept for a CTest fixture. With --atspi the command also gets a
 # session bus of its own with the AT-SPI bus on it and Qt's accessibility
 # bridge switched on, the way a screen reader meets the program on Linux.
-# Local only, so the server's access control is left off.
+# Local only, so the server's access control is left off. The screen holds
+# the whole window at twice the scale.
 #
 #   scripts/display.sh [--atspi] COMMAND...   COMMAND on a new display, ended after it
 #   scripts/display.sh --start FILE           a display kept running; FILE gets its name
@@ -23,7 +24,7 @@ start() {
     local lock=${TMPDIR:-/tmp}/apqr-xvfb-start.lock
     { exec 4>>"$lock"; } 2>/dev/null || exec 4<"$lock"
     flock 4
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset \
+    setsid Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp -ac -noreset \
         3>"$named" >/dev/null 2>"$1" 4>&- </dev/null &
     xvfb=$!
     for _ in $(seq 200); do

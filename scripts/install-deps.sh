@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are missing.
 # A name ending in "?" is wanted only where the release's archive has that
-# package, so that one list serves releases that split a package differently.
+# package, and of "A|B" the first the archive has, so that one list serves
+# releases that split or name a package differently.
 # Quiet and quick when everything is there already.
 set -euo pipefail
 for pkg; do
-    [[ $pkg != -* ]] || { echo "usage: $0 PACKAGE[?]..." >&2; exit 2; }
+    [[ $pkg != -* ]] || { echo "usage: $0 PACKAGE[?]|PACKAGE|PACKAGE... ..." >&2; exit 2; }
 done
 
 sudo=()
@@ -21,12 +22,19 @@ offered() { grep -q 'Candidate: [^(]' <<<"$(apt-cache policy "$1" 2>/dev/null)";
 
 missing=()
 optional=()
+choices=()
 for pkg in "$@"; do
+    if [[ $pkg == *'|'* ]]; then
+        IFS='|' read -ra names <<<"$pkg"
+        for name in "${names[@]}"; do installed "$name" && continue 2; done
+        choices+=("$pkg")
+        continue
+    fi
     name=${pkg%\?}
     installed "$name" && continue
     if [ "$name" = "$pkg" ]; then missing+=("$name"); else optional+=("$name"); fi
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && [ ${#choices[@]} -eq 0 ] && exit 0
 
 updated=
 update() {
@@ -41,6 +49,13 @@ if [ ${#missing[@]} -ne 0 ] || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/d
 fi
 for name in "${optional[@]}"; do
     if offered "$name"; then missing+=("$name"); fi
+done
+for pkg in "${choices[@]}"; do
+    IFS='|' read -ra names <<<"$pkg"
+    for name in "${names[@]}" ''; do
+        [ -n "$name" ] || { echo "install-deps: the archive has none of $pkg" >&2; exit 1; }
+        if offered "$name"; then missing+=("$name"); break; fi
+    done
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

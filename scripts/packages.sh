@@ -1,8 +1,8 @@
 # The Debian packages the project needs, by purpose, sourced by run.sh,
 # test.sh and the scripts that build for Windows. The same lists serve
 # Debian 12 and 13; a name ending in "?" is installed where the release's
-# archive has such a package and skipped where it has none
-# (scripts/install-deps.sh).
+# archive has such a package and skipped where it has none, and of "A|B"
+# the first the archive has is installed (scripts/install-deps.sh).
 # shellcheck shell=bash
 
 # The one LLVM release that the format and static-analysis gates, the
@@ -24,10 +24,16 @@ BUILD_PACKAGES=(
     libgtest-dev libbenchmark-dev
 )
 # What the window's tests run beside it: a display, the AT-SPI bus, Orca,
-# and the validators of the desktop entry and the metainfo.
+# and the validators of the desktop entry and the metainfo. For the Wayland
+# check: the compositor sway, its keyboard (wtype) and screenshots (grim),
+# Qt's Wayland platform, and what the seat's pointer is built from (the
+# virtual-pointer protocol comes with the Rust crate of the Wayland
+# protocols, named by its version from Debian 13 on).
 TEST_PACKAGES=(
     xvfb x11-utils dbus at-spi2-core python3-pyatspi orca xdotool
     desktop-file-utils appstream
+    sway wtype grim qt6-wayland libwayland-dev
+    'librust-wayland-protocols-0.29-dev|librust-wayland-protocols-dev'
 )
 # The install and package check (scripts/check-install.sh): AppStream's
 # compose step and gdk-pixbuf's SVG loader that it reads the icon with (only

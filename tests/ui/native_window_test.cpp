@@ -1,0 +1,224 @@
+// The window on the desktop's own display server, driven from outside as a
+// person drives it: under Wayland every key and click goes through the
+// compositor, and pictures are what the compositor shows. The board is held
+// to the X11 rendering of the same steps (written by this test's X11 run)
+// and to the colours of its cells.
+#include <QDir>
+#include <QToolTip>
+
+#include "form_driver.h"
+
+using namespace apqr;
+using namespace apqr::ui;
+using namespace apqr::ui::test;
+
+class NativeWindowTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Form1> m_form;
+
+    static QString picture(const QString& scale) {
+        return QDir(qEnvironmentVariable("APQR_X11_PICTURES")).filePath("board-45-at-" + scale + ".png");
+    }
+    QString focused() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    void press(const char* key) { typeThroughCompositor({"-k", key}); }
+    void needCompositor() {
+        if (!throughCompositor()) QSKIP("driven through Qt Test in the other window tests");
+    }
+
+private slots:
+    void cleanup() {
+        m_form.reset();
+        if (throughCompositor()) sway({"output", "HEADLESS-1", "scale", "1"});
+    }
+
+    // Qt picks the platform by itself: the test sets none.
+    void qtChoseTheDisplaysPlatform() {
+        QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("APQR_EXPECT_PLATFORM"));
+    }
+
+    void windowOpensAtItsSize() {
+        needCompositor();
+        m_form = openForm();
+        QTRY_COMPARE(compositorWindows().size(), 1);
+        QCOMPARE(compositorWindows().first().size(), windowSizeAtStart());
+    }
+
+    void theBoardAt45IsShownAsOnX11_data() {
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("100 %") << "1";
+        QTest::newRow("150 %") << "1.5";
+        QTest::newRow("200 %") << "2";
+    }
+    void theBoardAt45IsShownAsOnX11() {
+        QFETCH(QString, scale);
+        if (throughCompositor()) sway({"output", "HEADLESS-1", "scale", scale});
+        m_form = openForm();
+        if (m_form->devicePixelRatio() != scale.toDouble()) {
+            QSKIP(qPrintable("this Qt and display show no scale of " + scale));
+        }
+        enlarge(m_form.get());
+        buildFor(*m_form, QStringLiteral("45"));
+        BoardView* view = board(*m_form);
+        const QRect visible = view->visibleRegion().boundingRect();
+        const QImage shown = shownPixels(view, visible).convertToFormat(QImage::Format_RGB32);
+        const double ratio = m_form->devicePixelRatio();
+        QCOMPARE(shown.size(), (QSizeF(visible.size()) * ratio).toSize());
+
+        // Each cell in its colour, read just inside its edge.
+        int cellsSeen = 0;
+        for (const Cell& cell : view->board().cells()) {
+            const QPoint inside = view->cellRect(cell.index).topLeft() + QPoint(3, 3);
+            if (!visible.contains(inside)) continue;
+            const QColor expected = colorOf(cell.color).isValid()
+                                        ? colorOf(cell.color)
+                                        : view->palette().color(QPalette::Base);
+            QCOMPARE(shown.pixelColor((QPointF(inside - visible.topLeft()) * ratio).toPoint()),
+                     expected);
+            ++cellsSeen;
+        }
+        QCOMPARE(cellsSeen, 45);
+
+        if (!throughCompositor()) {
+            QVERIFY(shown.save(picture(scale)));
+            return;
+        }
+        const QImage x11 = QImage(picture(scale)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(x11.size(), shown.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != x11.pixel(x, y);
+        }
+        QCOMPARE(differing, 0);
+    }
+
+    // Tab through every stop, type a modulus, build it with "QR" from the
+    // keyboard, move on the board and type a character made of a dead key.
+    void theKeyboardAloneWorksTheWindow() {
+        needCompositor();
+        m_form = openForm();
+        // Wayland has the window activated a moment after it is exposed.
+        QTRY_COMPARE(focused(), kTabOrder.first());
+        QStringList stops{focused()};
+        for (qsizetype i = 1; i <= kTabOrder.size(); ++i) {
+            press("Tab");
+            stops << focused();
+        }
+        QCOMPARE(stops, kTabOrder + QStringList{kTabOrder.first()});
+
+        typeThroughCompositor({"-M", "ctrl", "a", "-m", "ctrl", "45", "-k", "Tab", "-k", "space"});
+        BoardView* view = board(*m_form);
+        QCOMPARE(view->board().cellCount(), 45);
+
+        for (int i = 0; i < kTabOrder.indexOf("picTafel") - kTabOrder.indexOf("Command3"); ++i) {
+            press("Tab");
+        }
+        QCOMPARE(focused(), QStringLiteral("picTafel"));
+        press("Right");
+        press("Down");
+        QCOMPARE(view->currentCell(), 26);
+        typeThroughCompositor({"-k", "dead_circumflex", "-k", "e", "-k", "Return"});
+        QCOMPARE(QString::fromStdString(view->board().cell(26).text), QStringLiteral("ê"));
+        QCOMPARE(focused(), QStringLiteral("picTafel"));
+    }
+
+    // A click on a cell, a drag of the board's thumb, a cell's tooltip.
+    void thePointerWorksTheBoard() {
+        needCompositor();
+        m_form = openForm();
+        enlarge(m_form.get());
+        buildFor(*m_form, QStringLiteral("1000"));
+        BoardView* view = board(*m_form);
+        clickAt(view, view->cellRect(7).center());
+        QCOMPARE(view->currentCell(), 7);
+        QTRY_VERIFY(view->editor()->isVisible());
+        press("Escape");
+
+        auto* bar = control<QScrollBar>(*m_form, "VScroll3");
+        const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+        pointTo(bar, thumb);
+        pressButton();
+        dragBy({0, 40});
+        releaseButton();
+        QVERIFY(bar->value() > 0);
+
+        const int row = bar->value() * 25;
+        pointTo(view, view->cellRect(row + 3).center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString::number(row + 3));
+    }
+
+    // A modulus beyond the board is refused in a box over the window. A
+    // click on the window it blocks, then a key, neither lose the box nor
+    // leave the window blocked.
+    void theRefusalCannotBeLost() {
+        needCompositor();
+        m_form = openForm();
+        enlarge(m_form.get());
+        typeInto(control<QLineEdit>(*m_form, "Text2"), QStringLiteral("40000"));
+        int boxPixelsAway = -1;
+        bool ended = false;
+        // The box holds the event loop while it is open: what the person
+        // does meanwhile runs inside it.
+        QTimer person;
+        connect(&person, &QTimer::timeout, this, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) return;
+            person.stop();
+            // Where the box should stand, over the window, the screen shows it.
+            const QRect over(m_form->mapFromGlobal(box->mapToGlobal(QPoint(0, 0))), box->size());
+            if (m_form->rect().contains(over)) {
+                QTest::qWait(300);  // drawn
+                const QImage shown = shownPixels(m_form.get(), over);
+                const QImage own = box->grab().toImage().convertToFormat(shown.format());
+                boxPixelsAway = 0;
+                for (int y = 0; y < shown.height(); ++y) {
+                    for (int x = 0; x < shown.width(); ++x) {
+                        boxPixelsAway += shown.pixel(x, y) != own.pixel(x, y);
+                    }
+                }
+            }
+            BoardView* view = board(*m_form);
+            clickAt(view, view->cellRect(1).center(), false);
+            QTest::qWait(200);
+            typeThroughCompositor({"-k", "Return"}, false);
+            // Closed by the click or by the key, but not left open.
+            ended =
+                QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; });
+            if (!ended) box->close();
+        });
+        person.start(20);
+        typeThroughCompositor({"-k", "Tab", "-k", "space"}, false);
+        QTRY_VERIFY(!person.isActive());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+
+        QCOMPARE(boxPixelsAway, 0);
+        QVERIFY2(ended, "the box stayed open, its window blocked");
+        QCOMPARE(board(*m_form)->board().cellCount(), 2);
+        press("Tab");  // the window takes keys again
+    }
+
+    // A scan started and stopped by the pointer.
+    void aScanStopsWhenAsked() {
+        needCompositor();
+        m_form = openForm();
+        enlarge(m_form.get());
+        control<QScrollBar>(*m_form, "VScroll1")->setValue(1155);
+        bool stopClicked = false;
+        connect(m_form.get(), &Form1::scanCycleFinished, this, [&] {
+            if (stopClicked) return;
+            stopClicked = true;
+            QTimer::singleShot(0, this, [this] { click(*m_form, "Command4"); });
+        });
+        click(*m_form, "Command1");
+        QTRY_VERIFY(!m_form->isScanning());
+        QVERIFY(stopClicked);
+        QVERIFY2(announced(*m_form).startsWith(QStringLiteral("Suchlauf angehalten bei m = ")),
+                 qPrintable(announced(*m_form)));
+    }
+};
+
+QTEST_MAIN(NativeWindowTest)
+#include "native_window_test.moc"
