@@ -56,7 +56,8 @@ private slots:
         QFETCH(QString, scale);
         if (throughCompositor()) sway({"output", "HEADLESS-1", "scale", scale});
         m_form = openForm();
-        if (m_form->devicePixelRatio() != scale.toDouble()) {
+        // A compositor's scale may come a moment after the window opened.
+        if (!QTest::qWaitFor([&] { return m_form->devicePixelRatio() == scale.toDouble(); }, 2000)) {
             QSKIP(qPrintable("this Qt and display show no scale of " + scale));
         }
         enlarge(m_form.get());
@@ -91,6 +92,7 @@ private slots:
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != x11.pixel(x, y);
         }
+        if (differing != 0) shown.save(picture(scale + "-wayland"));  // to look at
         QCOMPARE(differing, 0);
     }
 
