@@ -70,10 +70,11 @@ done
 ln -s "$socket" "$dir/ipc"
 ln -s "$(compgen -G "$dir/server/wayland-*[0-9]" | head -n 1)" "$dir/wayland"
 
-# The seat's keyboard: wtype waiting a day with its keyboard in place. Its
+# The seat's keyboard: wtype waiting a day with its keyboard in place (a
+# tap of Shift gives it a keymap for the compositor to pass on). Its
 # pointer: seat_pointer, until the compositor ends.
 export WAYLAND_DISPLAY=$dir/wayland XDG_RUNTIME_DIR=$dir/client
-setsid wtype -s 86400000 </dev/null >/dev/null 2>&1 &
+setsid wtype -k Shift_L -s 86400000 </dev/null >/dev/null 2>&1 &
 echo $! >>"$dir/pids"
 setsid "$seat_pointer" </dev/null >"$dir/seat_pointer.log" 2>&1 &
 echo $! >>"$dir/pids"

@@ -4,6 +4,7 @@
 // to the X11 rendering of the same steps (written by this test's X11 run)
 // and to the colours of its cells.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QToolTip>
 
 #include "form_driver.h"
@@ -57,43 +58,59 @@ private slots:
         if (throughCompositor()) sway({"output", "HEADLESS-1", "scale", scale});
         m_form = openForm();
         // A compositor's scale may come a moment after the window opened.
-        if (!QTest::qWaitFor([&] { return m_form->devicePixelRatio() == scale.toDouble(); }, 2000)) {
+        const auto scaled = [&] { return m_form->devicePixelRatio() == scale.toDouble(); };
+        if (!scaled() && !(throughCompositor() && QTest::qWaitFor(scaled, 2000))) {
             QSKIP(qPrintable("this Qt and display show no scale of " + scale));
         }
         enlarge(m_form.get());
         buildFor(*m_form, QStringLiteral("45"));
         BoardView* view = board(*m_form);
-        const QRect visible = view->visibleRegion().boundingRect();
-        const QImage shown = shownPixels(view, visible).convertToFormat(QImage::Format_RGB32);
+        // The board reaches beyond the window: the part in sight, at even
+        // coordinates, which every scale puts on whole pixels.
+        QRect area = view->visibleRegion().boundingRect();
+        const QPoint inWindow = view->mapTo(m_form.get(), area.topLeft());
+        area.adjust(inWindow.x() & 1, inWindow.y() & 1, 0, 0);
+        area.setSize({area.width() & ~1, area.height() & ~1});
         const double ratio = m_form->devicePixelRatio();
-        QCOMPARE(shown.size(), (QSizeF(visible.size()) * ratio).toSize());
+        const auto shown = [&] {
+            return shownPixels(view, area).convertToFormat(QImage::Format_RGB32);
+        };
+        QImage picture = shown();
+        QCOMPARE(picture.size(), (QSizeF(area.size()) * ratio).toSize());
 
         // Each cell in its colour, read just inside its edge.
         int cellsSeen = 0;
         for (const Cell& cell : view->board().cells()) {
             const QPoint inside = view->cellRect(cell.index).topLeft() + QPoint(3, 3);
-            if (!visible.contains(inside)) continue;
+            if (!area.contains(inside)) continue;
             const QColor expected = colorOf(cell.color).isValid()
                                         ? colorOf(cell.color)
                                         : view->palette().color(QPalette::Base);
-            QCOMPARE(shown.pixelColor((QPointF(inside - visible.topLeft()) * ratio).toPoint()),
+            QCOMPARE(picture.pixelColor((QPointF(inside - area.topLeft()) * ratio).toPoint()),
                      expected);
             ++cellsSeen;
         }
         QCOMPARE(cellsSeen, 45);
 
         if (!throughCompositor()) {
-            QVERIFY(shown.save(picture(scale)));
+            QVERIFY(picture.save(NativeWindowTest::picture(scale)));
             return;
         }
-        const QImage x11 = QImage(picture(scale)).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(x11.size(), shown.size());
-        int differing = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != x11.pixel(x, y);
-        }
-        if (differing != 0) shown.save(picture(scale + "-wayland"));  // to look at
-        QCOMPARE(differing, 0);
+        const QImage x11 = QImage(NativeWindowTest::picture(scale)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(x11.size(), picture.size());
+        const auto differing = [&x11](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) != x11.pixel(x, y);
+            }
+            return count;
+        };
+        // A busy compositor may show the last frame a little later.
+        QElapsedTimer waiting;
+        waiting.start();
+        while (differing(picture) != 0 && waiting.elapsed() < 3000) picture = shown();
+        if (differing(picture) != 0) picture.save(NativeWindowTest::picture(scale + "-wayland"));
+        QCOMPARE(differing(picture), 0);
     }
 
     // Tab through every stop, type a modulus, build it with "QR" from the
