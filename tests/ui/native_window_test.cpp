@@ -98,10 +98,20 @@ private slots:
         }
         const QImage x11 = QImage(NativeWindowTest::picture(scale)).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(x11.size(), picture.size());
-        const auto differing = [&x11](const QImage& image) {
+        // At a fractional scale sway resamples even a buffer drawn for it,
+        // which moves a colour by a few steps (11 of 255 seen); a board
+        // drawn at 200 % and shrunk by the compositor, as with Qt 6.4, is
+        // blurred: its edges move by up to 200.
+        const int tolerance = ratio == std::floor(ratio) ? 0 : 16;
+        const auto differing = [&x11, tolerance](const QImage& image) {
             int count = 0;
             for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) != x11.pixel(x, y);
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = image.pixel(x, y);
+                    const QRgb b = x11.pixel(x, y);
+                    count += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > tolerance;
+                }
             }
             return count;
         };
