@@ -1,4 +1,4 @@
-// The accessibility factory for the window, the announcer and the board.
+// The accessibility factory for the window, the announcer, the refusal and the board.
 #include "accessibility.h"
 
 #include <QAccessibleWidget>
@@ -7,6 +7,7 @@
 #include "board/board_view.h"
 #include "window/announcer.h"
 #include "window/form1.h"
+#include "window/refusal.h"
 
 namespace apqr::ui {
 namespace {
@@ -21,6 +22,11 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
     }
     if (is(key, Announcer::staticMetaObject)) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    if (is(key, RefusalPanel::staticMetaObject)) {
+        // Named by the window's caption, as a message box is; read with the
+        // message inside it.
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
     }
     if (is(key, Form1::staticMetaObject)) {
         // Named by its caption, as Qt names every top-level window.

@@ -27,6 +27,11 @@ inline std::unique_ptr<Form1> openForm() {
     auto form = std::make_unique<Form1>();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) qFatal("the window was not exposed");
+    // A compositor hands it the keyboard a moment later.
+    if (throughCompositor()) {
+        waitFor([&form] { return QGuiApplication::focusWindow() == form->windowHandle(); },
+                "the keyboard to the window");
+    }
     return form;
 }
 

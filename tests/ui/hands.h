@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
 #include <optional>
 
 // How a test's clicks and keys reach the window. Qt Test hands them to Qt
@@ -146,11 +148,6 @@ inline void enlarge(QWidget* window) {
     }
 }
 
-// The pointer out of every picture: the compositor draws it into the
-// screen. Beside the enlarged window, on the screen at any scale.
-inline void pointerAway() {
-    sway({"seat", "seat0", "cursor", "set", "1020", "760"});
-}
 
 // A motion with the button held: sway moves a held cursor only for a
 // device's motion, which the fixture's seat_pointer gives.
@@ -204,7 +201,10 @@ inline QImage shownPixels(QWidget* widget, QRect area) {
             .toImage();
     }
     const QPoint origin = onScreen(widget, area.topLeft());
-    pointerAway();
+    // The pointer out of the picture, as the compositor draws it into the
+    // screen: just beyond the window's corner.
+    const QPoint away = onScreen(window, QPoint(window->width(), window->height())) + QPoint(5, 5);
+    sway({"seat", "seat0", "cursor", "set", QString::number(away.x()), QString::number(away.y())});
     // The compositor shows a frame once Qt has committed it.
     QTest::qWait(300);
     const QString geometry = QStringLiteral("%1,%2 %3x%4")
@@ -213,6 +213,35 @@ inline QImage shownPixels(QWidget* widget, QRect area) {
                                  .arg(area.width())
                                  .arg(area.height());
     return QImage::fromData(runTool(QStringLiteral("grim"), {"-g", geometry, "-"}), "PNG");
+}
+
+// How many pixels of `shown` differ from `expected` by more than
+// `tolerance` in a channel; all of them where the sizes differ.
+inline int differingPixels(const QImage& shown, const QImage& expected, int tolerance = 0) {
+    if (shown.size() != expected.size()) return shown.width() * shown.height();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            count += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                               std::abs(qBlue(a) - qBlue(b))}) > tolerance;
+        }
+    }
+    return count;
+}
+
+// What the screen shows in `area` of `widget` once it is `expected`, or
+// after three seconds: a busy compositor may show the last frame late.
+inline QImage settledPixels(QWidget* widget, QRect area, const QImage& expected,
+                            int tolerance = 0) {
+    QImage shown;
+    QElapsedTimer waiting;
+    waiting.start();
+    do {
+        shown = shownPixels(widget, area).convertToFormat(QImage::Format_RGB32);
+    } while (differingPixels(shown, expected, tolerance) != 0 && waiting.elapsed() < 3000);
+    return shown;
 }
 
 }  // namespace apqr::ui::test

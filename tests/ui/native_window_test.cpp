@@ -4,10 +4,10 @@
 // to the X11 rendering of the same steps (written by this test's X11 run)
 // and to the colours of its cells.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QToolTip>
 
 #include "form_driver.h"
+#include "window/refusal.h"
 
 using namespace apqr;
 using namespace apqr::ui;
@@ -96,31 +96,17 @@ private slots:
             QVERIFY(picture.save(NativeWindowTest::picture(scale)));
             return;
         }
-        const QImage x11 = QImage(NativeWindowTest::picture(scale)).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(x11.size(), picture.size());
+        const QImage x11 =
+            QImage(NativeWindowTest::picture(scale)).convertToFormat(QImage::Format_RGB32);
         // At a fractional scale sway resamples even a buffer drawn for it,
         // which moves a colour by a few steps (11 of 255 seen); a board
         // drawn at 200 % and shrunk by the compositor, as with Qt 6.4, is
         // blurred: its edges move by up to 200.
         const int tolerance = ratio == std::floor(ratio) ? 0 : 16;
-        const auto differing = [&x11, tolerance](const QImage& image) {
-            int count = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    const QRgb a = image.pixel(x, y);
-                    const QRgb b = x11.pixel(x, y);
-                    count += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))}) > tolerance;
-                }
-            }
-            return count;
-        };
-        // A busy compositor may show the last frame a little later.
-        QElapsedTimer waiting;
-        waiting.start();
-        while (differing(picture) != 0 && waiting.elapsed() < 3000) picture = shown();
-        if (differing(picture) != 0) picture.save(NativeWindowTest::picture(scale + "-wayland"));
-        QCOMPARE(differing(picture), 0);
+        picture = settledPixels(view, area, x11, tolerance);
+        const int differing = differingPixels(picture, x11, tolerance);
+        if (differing != 0) picture.save(NativeWindowTest::picture(scale + "-wayland"));
+        QCOMPARE(differing, 0);
     }
 
     // Tab through every stop, type a modulus, build it with "QR" from the
@@ -128,8 +114,7 @@ private slots:
     void theKeyboardAloneWorksTheWindow() {
         needCompositor();
         m_form = openForm();
-        // Wayland has the window activated a moment after it is exposed.
-        QTRY_COMPARE(focused(), kTabOrder.first());
+        QCOMPARE(focused(), kTabOrder.first());
         QStringList stops{focused()};
         for (qsizetype i = 1; i <= kTabOrder.size(); ++i) {
             press("Tab");
@@ -179,54 +164,45 @@ private slots:
         QCOMPARE(QToolTip::text(), QString::number(row + 3));
     }
 
-    // A modulus beyond the board is refused in a box over the window. A
-    // click on the window it blocks, then a key, neither lose the box nor
-    // leave the window blocked.
+    // A modulus beyond the board is refused in a box inside the window,
+    // which a click on the window does not lose: a key still closes it,
+    // and the window takes keys again.
     void theRefusalCannotBeLost() {
         needCompositor();
         m_form = openForm();
-        enlarge(m_form.get());
         typeInto(control<QLineEdit>(*m_form, "Text2"), QStringLiteral("40000"));
-        int boxPixelsAway = -1;
-        bool ended = false;
+        int pixelsAway = -1;
+        bool ended = false;  // by the key, the focus still in the box
         // The box holds the event loop while it is open: what the person
         // does meanwhile runs inside it.
         QTimer person;
         connect(&person, &QTimer::timeout, this, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (box == nullptr) return;
+            auto* box = m_form->findChild<RefusalPanel*>();
+            if (box == nullptr || !box->isVisible()) return;
             person.stop();
-            // Where the box should stand, over the window, the screen shows it.
-            const QRect over(m_form->mapFromGlobal(box->mapToGlobal(QPoint(0, 0))), box->size());
-            if (m_form->rect().contains(over)) {
-                QTest::qWait(300);  // drawn
-                const QImage shown = shownPixels(m_form.get(), over);
-                const QImage own = box->grab().toImage().convertToFormat(shown.format());
-                boxPixelsAway = 0;
-                for (int y = 0; y < shown.height(); ++y) {
-                    for (int x = 0; x < shown.width(); ++x) {
-                        boxPixelsAway += shown.pixel(x, y) != own.pixel(x, y);
-                    }
-                }
-            }
+            // The screen shows the box where it stands in the window.
+            const QRect where(box->mapTo(m_form.get(), QPoint(0, 0)), box->size());
+            const QImage own = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            pixelsAway = differingPixels(settledPixels(m_form.get(), where, own), own);
+            connect(box, &RefusalPanel::closed, this, [&ended] { ended = true; });
             BoardView* view = board(*m_form);
             clickAt(view, view->cellRect(1).center(), false);
-            QTest::qWait(200);
-            typeThroughCompositor({"-k", "Return"}, false);
-            // Closed by the click or by the key, but not left open.
-            ended =
-                QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; });
-            if (!ended) box->close();
+            typeThroughCompositor({"-k", "Return"});
+            const bool byTheKey = ended && QApplication::focusWidget() == box->focusProxy();
+            if (!ended) emit box->closed();
+            ended = byTheKey;
         });
         person.start(20);
-        typeThroughCompositor({"-k", "Tab", "-k", "space"}, false);
+        press("Tab");
+        typeThroughCompositor({"-k", "space"}, false);
         QTRY_VERIFY(!person.isActive());
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
-        QCOMPARE(boxPixelsAway, 0);
-        QVERIFY2(ended, "the box stayed open, its window blocked");
+        QCOMPARE(pixelsAway, 0);
+        QVERIFY2(ended, "a key after the click did not close the box");
         QCOMPARE(board(*m_form)->board().cellCount(), 2);
+        QCOMPARE(focused(), QStringLiteral("Command3"));
         press("Tab");  // the window takes keys again
+        QCOMPARE(focused(), QStringLiteral("VScroll1"));
     }
 
     // A scan started and stopped by the pointer.
