@@ -11,7 +11,7 @@ set -euo pipefail
 [ $# -eq 1 ] && [ -f "$1/version" ] || { echo "usage: $0 BUILD_DIR (a configured build)" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream lintian:lintian \
-    man:man-db lexgrog:man-db dpkg-deb:dpkg file:file cpack:cmake; do
+    man:man-db lexgrog:man-db dpkg-deb:dpkg file:file cpack:cmake pkg-config:pkg-config; do
     command -v "${tool%%:*}" >/dev/null ||
         { echo "check-install: ${tool%%:*} is missing (Debian package ${tool#*:})" >&2; exit 1; }
 done
@@ -184,7 +184,13 @@ check "package: Version $version" test "$(field Version)" = "$version"
 check "package: Maintainer $maintainer" test "$(field Maintainer)" = "$maintainer"
 check "package: Description in English, naming the German interface" \
     grep -qw German <<<"$(field Description)"
-check "package: Suggests qt6-wayland" test "$(field Suggests)" = qt6-wayland
+# Native under Wayland: recommended where Qt scales by fractions and draws
+# GNOME's kind of title bar (6.8 on), suggested before.
+if dpkg --compare-versions "$(pkg-config --modversion Qt6Core)" ge 6.8; then
+    check "package: Recommends qt6-wayland" grep -qE "(^|, )qt6-wayland(,|$)" <<<"$(field Recommends)"
+else
+    check "package: Suggests qt6-wayland" test "$(field Suggests)" = qt6-wayland
+fi
 # libqt6widgets6 only appears when dpkg-shlibdeps read the binary. The SVG
 # plugins that draw the window icon come from whichever package holds them
 # on this release: libqt6svg6 on Debian 12, qt6-svg-plugins on Debian 13.
