@@ -58,8 +58,8 @@ inline QSize windowSizeAtStart() {
 
 // The stops of the Tab key from the box for m on. The board is one stop for
 // all its cells, where its cells stand.
-inline const QStringList kTabOrder{"Text2", "Command3", "VScroll1", "Command1",
-                                   "Text3", "Text5",    "VScroll2", "Command2",
+inline const QStringList kTabOrder{"Text2",    "Command3", "VScroll1", "Command1",
+                                   "Text3",    "Text5",    "VScroll2", "Command2",
                                    "Command4", "picTafel", "VScroll3", "Command5"};
 
 // Where the style lays out one part of a scroll bar: an arrow, a trough

@@ -98,9 +98,9 @@ inline QList<QRect> compositorWindows() {
     return windows;
 }
 
-// Where a point of a widget stands on the compositor's screen.
-// The compositor places a window once Qt has drawn it, a moment after Qt
-// counts it as exposed.
+// Where a point of a widget stands on the compositor's screen. The
+// compositor places a window once Qt has drawn it, a moment after Qt counts
+// it as exposed.
 inline QPoint onScreen(const QWidget* widget, QPoint at) {
     const QWidget* window = widget->window();
     std::optional<QPoint> origin;
@@ -114,18 +114,19 @@ inline QPoint onScreen(const QWidget* widget, QPoint at) {
     return *origin + widget->mapTo(window, at);
 }
 
-// `confirmed`: whether to wait for Qt to deliver the motion or the click. A
-// window that a modal box blocks gets none.
+inline void setCursor(QPoint to) {
+    sway({"seat", "seat0", "cursor", "set", QString::number(to.x()), QString::number(to.y())});
+}
+
+// `confirmed`: whether to wait for Qt to deliver the motion or the click,
+// which a disabled widget's window may not get.
 inline void pointTo(const QWidget* widget, QPoint at, bool confirmed = true) {
     const QPoint to = onScreen(widget, at);
-    const auto set = [](QPoint p) {
-        sway({"seat", "seat0", "cursor", "set", QString::number(p.x()), QString::number(p.y())});
-    };
     // A step aside first, so that the last step is a motion even where the
     // cursor stands already.
-    set(to + QPoint(1, 1));
+    setCursor(to + QPoint(1, 1));
     const int before = Deliveries::instance().moves;
-    set(to);
+    setCursor(to);
     if (confirmed) waitFor([before] { return Deliveries::instance().moves > before; }, "a motion");
 }
 
@@ -147,7 +148,6 @@ inline void enlarge(QWidget* window) {
         qFatal("the window was not enlarged");
     }
 }
-
 
 // A motion with the button held: sway moves a held cursor only for a
 // device's motion, which the fixture's seat_pointer gives.
@@ -178,11 +178,11 @@ inline void clickAt(QWidget* widget, QPoint at, bool confirmed = true) {
 }
 
 // Keys as wtype takes them: "-k NAME" for a key by its XKB name, text for
-// text, "-M"/"-m" to hold and let go of a modifier. Unconfirmed where they
-// may go to a blocked window; the caller waits for what they do.
+// text, "-M"/"-m" to hold and let go of a modifier. Unconfirmed where what
+// they start holds the event loop; the caller waits for what they do.
 inline void typeThroughCompositor(const QStringList& keys, bool confirmed = true) {
     const int before = Deliveries::instance().markers;
-    runTool(QStringLiteral("wtype"), keys + QStringList{"-k", "F24"});
+    runTool(QStringLiteral("wtype"), keys + QStringList{"-k", QKeySequence(kMarkerKey).toString()});
     if (confirmed) {
         waitFor([before] { return Deliveries::instance().markers > before; }, "the keys");
     }
@@ -203,8 +203,7 @@ inline QImage shownPixels(QWidget* widget, QRect area) {
     const QPoint origin = onScreen(widget, area.topLeft());
     // The pointer out of the picture, as the compositor draws it into the
     // screen: just beyond the window's corner.
-    const QPoint away = onScreen(window, QPoint(window->width(), window->height())) + QPoint(5, 5);
-    sway({"seat", "seat0", "cursor", "set", QString::number(away.x()), QString::number(away.y())});
+    setCursor(onScreen(window, QPoint(window->width(), window->height())) + QPoint(5, 5));
     // The compositor shows a frame once Qt has committed it.
     QTest::qWait(300);
     const QString geometry = QStringLiteral("%1,%2 %3x%4")

@@ -19,7 +19,8 @@ private:
     std::unique_ptr<Form1> m_form;
 
     static QString picture(const QString& scale) {
-        return QDir(qEnvironmentVariable("APQR_X11_PICTURES")).filePath("board-45-at-" + scale + ".png");
+        return QDir(qEnvironmentVariable("APQR_X11_PICTURES"))
+            .filePath("board-45-at-" + scale + ".png");
     }
     QString focused() const {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();

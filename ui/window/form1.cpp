@@ -27,10 +27,10 @@
 #include "widgets/stop_sign.h"
 #include "widgets/twips.h"
 #include "widgets/upward_scroll_bar.h"
-#include "window/refusal.h"
 #include "window/announcer.h"
 #include "window/controls.h"
 #include "window/layout_table.h"
+#include "window/refusal.h"
 #include "window/scan_loop.h"
 
 namespace apqr::ui {

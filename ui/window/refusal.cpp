@@ -31,7 +31,8 @@ RefusalPanel::RefusalPanel(QWidget* window, const QString& message) : QFrame(win
     setAutoFillBackground(true);
     auto* sign = new QLabel(this);
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    sign->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side));
+    sign->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side));
     auto* text = new QLabel(message, this);
     text->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -83,8 +84,8 @@ void showRefusal(QWidget* window, const QString& message) {
     // As wide as its words want, within the window, in the window's middle.
     const int margin = 8;
     const int width = std::min(panel.sizeHint().width(), window->width() - 2 * margin);
-    const int height = panel.heightForWidth(width) > 0 ? panel.heightForWidth(width)
-                                                       : panel.sizeHint().height();
+    const int height =
+        panel.heightForWidth(width) > 0 ? panel.heightForWidth(width) : panel.sizeHint().height();
     panel.setGeometry((window->width() - width) / 2,
                       std::max(margin, (window->height() - height) / 2), width, height);
     panel.show();
