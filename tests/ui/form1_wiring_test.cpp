@@ -1,10 +1,13 @@
 // Each control starts its action, and the window then shows what the model
 // holds: box texts, cell colours and cell texts.
+#include <QAccessible>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "accessibility.h"
 #include "form_driver.h"
 #include "texts.h"
+#include "window/refusal.h"
 
 using namespace apqr;
 using namespace apqr::ui;
@@ -234,6 +237,46 @@ private slots:
         QCOMPARE(text("Text2"), QStringLiteral("40000"));
         // The box tells of the refusal; the last announcement stands.
         QCOMPARE(announced(), QStringLiteral("Tafel für m = 7 (Primzahl): 4 quadratische Reste."));
+    }
+
+    // Where a compositor would place a box away from its window (Wayland),
+    // the refusal stands inside the window, an alert to a screen reader:
+    // the rest waits, disabled, the keys go to the box until it is closed,
+    // and then all is as it was.
+    void refusalInsideTheWindowHoldsTheRestUntilClosed_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Space on OK") << int(Qt::Key_Space);
+    }
+    void refusalInsideTheWindowHoldsTheRestUntilClosed() {
+        QFETCH(int, key);
+        installAccessibleInterfaces();  // as the program does at start
+        auto* modulus = control<QLineEdit>(*m_form, "Text2");
+        modulus->setFocus();
+        QStringList enabledMeanwhile;
+        QString role;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = m_form->findChild<RefusalPanel*>();
+            for (const QString& name : kTabOrder) {
+                if (control<QWidget>(*m_form, qPrintable(name))->isEnabled())
+                    enabledMeanwhile << name;
+            }
+            QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+            role = QStringLiteral("%1 %2").arg(alert->role()).arg(alert->text(QAccessible::Name));
+            QVERIFY(box->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        });
+        showRefusalInside(m_form.get(),
+                          QStringLiteral("Der Modul muss zwischen 2 und 32767 liegen."));
+
+        QVERIFY2(enabledMeanwhile.isEmpty(), qPrintable(enabledMeanwhile.join(' ')));
+        QCOMPARE(role,
+                 QStringLiteral("%1 %2").arg(QAccessible::AlertMessage).arg(m_form->windowTitle()));
+        QCOMPARE(QApplication::focusWidget(), modulus);
+        for (const QString& name : kTabOrder)
+            QVERIFY(control<QWidget>(*m_form, qPrintable(name))->isEnabled());
+        QCOMPARE(m_form->findChild<RefusalPanel*>(), nullptr);
     }
 
     // The search rewrites no box, so showing the model afterwards must not

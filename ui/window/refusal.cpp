@@ -68,10 +68,14 @@ void RefusalPanel::showEvent(QShowEvent* event) {
 }
 
 void showRefusal(QWidget* window, const QString& message) {
-    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        showRefusalInside(window, message);
+    } else {
         QMessageBox::warning(window, window->windowTitle(), message);
-        return;
     }
+}
+
+void showRefusalInside(QWidget* window, const QString& message) {
     QPointer<QWidget> focus = window->focusWidget();
     RefusalPanel panel(window, message);
     std::vector<QPointer<QWidget>> waiting;

@@ -9,6 +9,8 @@ namespace apqr::ui {
 // Tells the user that `window` refused what was asked, in a warning box
 // over the window, and returns once the box is closed.
 void showRefusal(QWidget* window, const QString& message);
+// The same in a box inside the window, as under Wayland.
+void showRefusalInside(QWidget* window, const QString& message);
 
 // The box inside the window, where a compositor would place a dialog away
 // from it (Wayland): the warning sign, the message and "OK". A screen reader
