@@ -1,6 +1,7 @@
 // Each control starts its action, and the window then shows what the model
 // holds: box texts, cell colours and cell texts.
 #include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -219,11 +220,17 @@ private slots:
         QString message;
         QTimer closer;  // polls, as the box opens only inside the click
         connect(&closer, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            title = box->windowTitle();
-            message = box->text();
-            box->accept();
+            // A dialog; under Wayland a box inside the window.
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                message = box->text();
+                box->accept();
+            } else if (auto* inside = m_form->findChild<RefusalPanel*>(); inside != nullptr) {
+                title = inside->accessibleName();
+                message = inside->findChild<QLabel*>(QStringLiteral("message"))->text();
+                closer.stop();
+                emit inside->closed();
+            }
         });
         closer.start(10);
         click(*m_form, qPrintable(button));

@@ -172,6 +172,10 @@ inline void releaseButton(bool confirmed = true) {
 
 inline void clickAt(QWidget* widget, QPoint at, bool confirmed = true) {
     if (!throughCompositor()) return QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    // Out of sight at the window's first size: a person enlarges it first.
+    if (!widget->window()->rect().contains(widget->mapTo(widget->window(), at))) {
+        enlarge(widget->window());
+    }
     pointTo(widget, at, confirmed);
     pressButton();
     releaseButton(confirmed);

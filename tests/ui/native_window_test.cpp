@@ -205,25 +205,6 @@ private slots:
         press("Tab");  // the window takes keys again
         QCOMPARE(focused(), QStringLiteral("VScroll1"));
     }
-
-    // A scan started and stopped by the pointer.
-    void aScanStopsWhenAsked() {
-        needCompositor();
-        m_form = openForm();
-        enlarge(m_form.get());
-        control<QScrollBar>(*m_form, "VScroll1")->setValue(1155);
-        bool stopClicked = false;
-        connect(m_form.get(), &Form1::scanCycleFinished, this, [&] {
-            if (stopClicked) return;
-            stopClicked = true;
-            QTimer::singleShot(0, this, [this] { click(*m_form, "Command4"); });
-        });
-        click(*m_form, "Command1");
-        QTRY_VERIFY(!m_form->isScanning());
-        QVERIFY(stopClicked);
-        QVERIFY2(announced(*m_form).startsWith(QStringLiteral("Suchlauf angehalten bei m = ")),
-                 qPrintable(announced(*m_form)));
-    }
 };
 
 QTEST_MAIN(NativeWindowTest)

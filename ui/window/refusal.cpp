@@ -34,6 +34,7 @@ RefusalPanel::RefusalPanel(QWidget* window, const QString& message) : QFrame(win
     sign->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side));
     auto* text = new QLabel(message, this);
+    text->setObjectName(QStringLiteral("message"));
     text->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -101,9 +102,9 @@ void showRefusalInside(QWidget* window, const QString& message) {
     waitingForTheUser.exec();
 
     for (const QPointer<QWidget>& control : waiting) {
-        if (control) control->setEnabled(true);
+        if (!control.isNull()) control->setEnabled(true);
     }
-    if (focus) focus->setFocus(Qt::OtherFocusReason);
+    if (!focus.isNull()) focus->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace apqr::ui
