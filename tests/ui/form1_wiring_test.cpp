@@ -263,6 +263,15 @@ private slots:
         modulus->setFocus();
         QStringList enabledMeanwhile;
         QString role;
+        // Every stop of the focus is read out by a screen reader.
+        QStringList focusStops;
+        const QObject listening;
+        connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+            auto* button = qobject_cast<QPushButton*>(now);
+            focusStops << (button != nullptr ? button->text()
+                           : now != nullptr  ? now->objectName()
+                                             : QStringLiteral("nowhere"));
+        });
         QTimer::singleShot(0, this, [&] {
             auto* box = m_form->findChild<RefusalPanel*>();
             for (const QString& name : kTabOrder) {
@@ -281,6 +290,7 @@ private slots:
         QCOMPARE(role,
                  QStringLiteral("%1 %2").arg(QAccessible::AlertMessage).arg(m_form->windowTitle()));
         QCOMPARE(QApplication::focusWidget(), modulus);
+        QCOMPARE(focusStops, QStringList({QStringLiteral("OK"), QStringLiteral("Text2")}));
         for (const QString& name : kTabOrder)
             QVERIFY(control<QWidget>(*m_form, qPrintable(name))->isEnabled());
         QCOMPARE(m_form->findChild<RefusalPanel*>(), nullptr);

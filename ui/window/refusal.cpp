@@ -79,13 +79,6 @@ void showRefusal(QWidget* window, const QString& message) {
 void showRefusalInside(QWidget* window, const QString& message) {
     QPointer<QWidget> focus = window->focusWidget();
     RefusalPanel panel(window, message);
-    std::vector<QPointer<QWidget>> waiting;
-    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (control != &panel && control->isEnabled() && !control->isWindow()) {
-            control->setEnabled(false);
-            waiting.emplace_back(control);
-        }
-    }
     // As wide as its words want, within the window, in the window's middle.
     const int margin = 8;
     const int width = std::min(panel.sizeHint().width(), window->width() - 2 * margin);
@@ -96,6 +89,15 @@ void showRefusalInside(QWidget* window, const QString& message) {
     panel.show();
     panel.raise();
     panel.setFocus(Qt::OtherFocusReason);
+    // The focus in the box first: a focused control that is disabled hands
+    // it on, and a screen reader would read every control it passes.
+    std::vector<QPointer<QWidget>> waiting;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != &panel && control->isEnabled() && !control->isWindow()) {
+            control->setEnabled(false);
+            waiting.emplace_back(control);
+        }
+    }
 
     QEventLoop waitingForTheUser;
     QObject::connect(&panel, &RefusalPanel::closed, &waitingForTheUser, &QEventLoop::quit);
