@@ -73,11 +73,8 @@ private slots:
         area.adjust(inWindow.x() & 1, inWindow.y() & 1, 0, 0);
         area.setSize({area.width() & ~1, area.height() & ~1});
         const double ratio = m_form->devicePixelRatio();
-        const auto shown = [&] {
-            return shownPixels(view, area).convertToFormat(QImage::Format_RGB32);
-        };
-        QImage picture = shown();
-        QCOMPARE(picture.size(), (QSizeF(area.size()) * ratio).toSize());
+        QImage seen = shownPixels(view, area).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(seen.size(), (QSizeF(area.size()) * ratio).toSize());
 
         // Each cell in its colour, read just inside its edge.
         int cellsSeen = 0;
@@ -87,26 +84,25 @@ private slots:
             const QColor expected = colorOf(cell.color).isValid()
                                         ? colorOf(cell.color)
                                         : view->palette().color(QPalette::Base);
-            QCOMPARE(picture.pixelColor((QPointF(inside - area.topLeft()) * ratio).toPoint()),
+            QCOMPARE(seen.pixelColor((QPointF(inside - area.topLeft()) * ratio).toPoint()),
                      expected);
             ++cellsSeen;
         }
         QCOMPARE(cellsSeen, 45);
 
         if (!throughCompositor()) {
-            QVERIFY(picture.save(NativeWindowTest::picture(scale)));
+            QVERIFY(seen.save(picture(scale)));
             return;
         }
-        const QImage x11 =
-            QImage(NativeWindowTest::picture(scale)).convertToFormat(QImage::Format_RGB32);
+        const QImage x11 = QImage(picture(scale)).convertToFormat(QImage::Format_RGB32);
         // At a fractional scale sway resamples even a buffer drawn for it,
         // which moves a colour by a few steps (11 of 255 seen); a board
         // drawn at 200 % and shrunk by the compositor, as with Qt 6.4, is
         // blurred: its edges move by up to 200.
         const int tolerance = ratio == std::floor(ratio) ? 0 : 16;
-        picture = settledPixels(view, area, x11, tolerance);
-        const int differing = differingPixels(picture, x11, tolerance);
-        if (differing != 0) picture.save(NativeWindowTest::picture(scale + "-wayland"));
+        seen = settledPixels(view, area, x11, tolerance);
+        const int differing = differingPixels(seen, x11, tolerance);
+        if (differing != 0) seen.save(picture(scale + "-wayland"));
         QCOMPARE(differing, 0);
     }
 
