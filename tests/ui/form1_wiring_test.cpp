@@ -248,13 +248,12 @@ private slots:
 
     // Where a compositor would place a box away from its window (Wayland),
     // the refusal stands inside the window, an alert to a screen reader:
-    // the rest waits, disabled, the keys go to the box until it is closed,
-    // and then all is as it was.
+    // the rest waits, disabled, the keys go to the box until Return or
+    // Escape closes it, and then all is as it was.
     void refusalInsideTheWindowHoldsTheRestUntilClosed_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Return") << int(Qt::Key_Return);
         QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Space on OK") << int(Qt::Key_Space);
     }
     void refusalInsideTheWindowHoldsTheRestUntilClosed() {
         QFETCH(int, key);

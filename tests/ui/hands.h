@@ -118,16 +118,14 @@ inline void setCursor(QPoint to) {
     sway({"seat", "seat0", "cursor", "set", QString::number(to.x()), QString::number(to.y())});
 }
 
-// `confirmed`: whether to wait for Qt to deliver the motion or the click,
-// which a disabled widget's window may not get.
-inline void pointTo(const QWidget* widget, QPoint at, bool confirmed = true) {
+inline void pointTo(const QWidget* widget, QPoint at) {
     const QPoint to = onScreen(widget, at);
     // A step aside first, so that the last step is a motion even where the
     // cursor stands already.
     setCursor(to + QPoint(1, 1));
     const int before = Deliveries::instance().moves;
     setCursor(to);
-    if (confirmed) waitFor([before] { return Deliveries::instance().moves > before; }, "a motion");
+    waitFor([before] { return Deliveries::instance().moves > before; }, "a motion");
 }
 
 // A person enlarges the window to see all of it: its controls reach beyond
@@ -141,6 +139,10 @@ inline void enlarge(QWidget* window) {
         sway({self, "resize", "set", "width", QString::number(whole.width()), "px", "height",
               QString::number(whole.height()), "px"});
         sway({self, "move", "position", "0", "0"});
+        // Where the pointer is aimed from then on: sway may place the window
+        // a moment after Qt has taken the new size.
+        waitFor([&] { return compositorWindows().contains(QRect({0, 0}, whole)); },
+                "the enlarged window");
     } else {
         window->resize(whole);
     }
@@ -162,23 +164,21 @@ inline void pressButton() {
     sway({"seat", "seat0", "cursor", "press", "button1"});
 }
 
-inline void releaseButton(bool confirmed = true) {
+inline void releaseButton() {
     const int before = Deliveries::instance().releases;
     sway({"seat", "seat0", "cursor", "release", "button1"});
-    if (confirmed) {
-        waitFor([before] { return Deliveries::instance().releases > before; }, "a release");
-    }
+    waitFor([before] { return Deliveries::instance().releases > before; }, "a release");
 }
 
-inline void clickAt(QWidget* widget, QPoint at, bool confirmed = true) {
+inline void clickAt(QWidget* widget, QPoint at) {
     if (!throughCompositor()) return QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     // Out of sight at the window's first size: a person enlarges it first.
     if (!widget->window()->rect().contains(widget->mapTo(widget->window(), at))) {
         enlarge(widget->window());
     }
-    pointTo(widget, at, confirmed);
+    pointTo(widget, at);
     pressButton();
-    releaseButton(confirmed);
+    releaseButton();
 }
 
 // Keys as wtype takes them: "-k NAME" for a key by its XKB name, text for
@@ -204,10 +204,11 @@ inline QImage shownPixels(QWidget* widget, QRect area) {
             ->grabWindow(window->winId(), at.x(), at.y(), area.width(), area.height())
             .toImage();
     }
-    const QPoint origin = onScreen(widget, area.topLeft());
+    const QPoint windowAt = onScreen(window, {});
+    const QPoint origin = windowAt + at;
     // The pointer out of the picture, as the compositor draws it into the
     // screen: just beyond the window's corner.
-    setCursor(onScreen(window, QPoint(window->width(), window->height())) + QPoint(5, 5));
+    setCursor(windowAt + QPoint(window->width(), window->height()) + QPoint(5, 5));
     // The compositor shows a frame once Qt has committed it.
     QTest::qWait(300);
     const QString geometry = QStringLiteral("%1,%2 %3x%4")

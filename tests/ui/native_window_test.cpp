@@ -183,7 +183,7 @@ private slots:
             pixelsAway = differingPixels(settledPixels(m_form.get(), where, own), own);
             connect(box, &RefusalPanel::closed, this, [&ended] { ended = true; });
             BoardView* view = board(*m_form);
-            clickAt(view, view->cellRect(1).center(), false);
+            clickAt(view, view->cellRect(1).center());
             typeThroughCompositor({"-k", "Return"});
             const bool byTheKey = ended && QApplication::focusWidget() == box->focusProxy();
             if (!ended) emit box->closed();
